@@ -1,0 +1,91 @@
+// The seam to the window system. The platform's UI layer talks only to these two interfaces; the SDL
+// backend drives a real window, the headless backend keeps everything in memory for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Surface.h"
+
+// Pointer shapes of the window system, by the platform's cursor numbers.
+enum class TSystemCursor : uint8_t { Arrow, SizeNESW, SizeNS, SizeNWSE, SizeWE, IBeam, Wait, Hand, No, SizeAll };
+
+enum class TBackendEventKind : uint8_t {
+  None,
+  CloseRequest,  // the user asked to close the window
+  Expose,        // the window system lost the window's pixels: present everything again
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  KeyDown,
+  KeyUp,
+  Char,
+  FocusIn,
+  FocusOut,
+  PointerLeftWindow,
+};
+
+enum class TBackendMouseButton : uint8_t { Left, Right, Middle };
+
+// Modifier state at the time of the event.
+inline constexpr uint32_t kModShift = 1;
+inline constexpr uint32_t kModCtrl = 2;
+inline constexpr uint32_t kModAlt = 4;
+
+struct TBackendEvent {
+  TBackendEventKind Kind = TBackendEventKind::None;
+  uint32_t WindowId = 0;
+  int32_t X = 0;  // pointer, in the window's client coordinates
+  int32_t Y = 0;
+  TBackendMouseButton Button = TBackendMouseButton::Left;
+  bool DoubleClick = false;
+  uint32_t ButtonsHeld = 0;  // bit 0 left, 1 right, 2 middle
+  uint16_t VirtualKey = 0;   // VK_ code
+  bool Repeat = false;
+  uint32_t Modifiers = 0;    // kMod* bits
+  char32_t Character = 0;
+};
+
+struct TIconImage {
+  int32_t Size = 0;              // square
+  std::vector<uint32_t> Pixels;  // 0xAARRGGBB, top row first
+};
+
+struct TWindowParams {
+  std::string Caption;
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t ClientWidth = 0;
+  int32_t ClientHeight = 0;
+  const std::vector<TIconImage>* Icon = nullptr;
+};
+
+class IBackendWindow {
+ public:
+  virtual ~IBackendWindow() = default;
+  virtual uint32_t Id() const = 0;
+  virtual void SetCaption(const std::string& Caption) = 0;
+  virtual void SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  // Copies these rectangles of the form's back surface to the screen.
+  virtual void Present(const TSurface& Back, const std::vector<TRect>& Rects) = 0;
+  virtual void SetCursor(TSystemCursor Cursor) = 0;
+};
+
+class IBackend {
+ public:
+  virtual ~IBackend() = default;
+  // The window starts hidden.
+  virtual std::unique_ptr<IBackendWindow> CreateWindow(const TWindowParams& Params) = 0;
+  // Next event without waiting; false when none is queued.
+  virtual bool PollEvent(TBackendEvent& Event) = 0;
+  // Waits for the next event; false when no event can come any more (the headless queue is empty).
+  virtual bool WaitEvent(TBackendEvent& Event) = 0;
+  // A modal box with the text and one OK button; returns when the user has closed it.
+  virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
+  virtual int ScreenPixelsPerInch() = 0;
+};
