@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/Canvas.h"
 
 class TBitmap {
@@ -41,7 +42,7 @@ class TBitmap {
   const std::vector<uint32_t>& Bits() const { return FPixels; }
 
   // Largest picture a bitmap may hold, in pixels; beyond it a size or a file is refused.
-  static constexpr int64_t MaxPixels = int64_t{1} << 26;
+  static constexpr int64_t MaxPixels = kMaxBitmapPixels;
 
  private:
   std::vector<uint32_t> FPixels;

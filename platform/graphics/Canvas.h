@@ -73,7 +73,7 @@ class TCanvas {
   void FillRect(const TRect& R);
   // Copies the bitmap with its top-left at (X, Y), leaving out its transparent colour when it is transparent.
   void Draw(int X, int Y, TBitmap* Graphic);
-  // Reads clNone outside the canvas.
+  // Reads -1 (no colour) outside the canvas.
   TColor Pixels(int X, int Y);
   void SetPixel(int X, int Y, TColor Color);
 

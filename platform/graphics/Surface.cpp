@@ -35,7 +35,7 @@ void BlitClipped(const TSurface& dst, const TRegion& clip, int32_t dx, int32_t d
       const uint32_t* from = src.Row(static_cast<int32_t>(y - oy)) + (f.Left - ox);
       uint32_t* to = dst.Row(y) + f.Left;
       if (!transparent) {
-        std::memcpy(to, from, static_cast<size_t>(w) * sizeof(uint32_t));
+        std::memmove(to, from, static_cast<size_t>(w) * sizeof(uint32_t));
       } else {
         for (int32_t x = 0; x < w; ++x)
           if (from[x] != key) to[x] = from[x];

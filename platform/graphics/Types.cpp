@@ -1,5 +1,7 @@
 #include "platform/graphics/Types.h"
 
+#include <iterator>
+
 namespace {
 // The classic light desktop palette, indexed like the window system's colour indices.
 constexpr TColor kSystemColors[] = {

@@ -18,6 +18,18 @@ class EFOpenError : public Exception {
   using Exception::Exception;
 };
 
+// An operation that the object's state does not allow.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Not enough memory or another resource for the request.
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A file was opened but does not hold a picture the loader can read.
 class EInvalidGraphic : public Exception {
  public:
@@ -37,5 +49,6 @@ std::string ExtractFilePath(const std::string& FileName);
 // Full path of the running executable.
 std::string GetModuleFileName();
 
-// Reads a whole file; raises EFOpenError with the path and the system's reason.
-std::string ReadFileBytes(const std::string& FileName);
+// Reads a whole file; raises EFOpenError with the path and the system's reason, or when the file is
+// larger than MaxBytes.
+std::string ReadFileBytes(const std::string& FileName, int64_t MaxBytes = INT64_MAX);

@@ -1,0 +1,20 @@
+// The main window: twenty picture buttons in a diagonal cascade, filled in when the form is created.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Forms.h"
+
+// "VOLP ET [", the maker's web address, "]": the application title, and the caption of message boxes.
+extern const char* const kApplicationTitle;
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* AOwner);
+
+  void FormCreate(TObject* Sender);
+
+  static const TFormDescription& Description();
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,53 @@
+// The picture button's enumerations and its colour indices.
+#pragma once
+
+#include <cstdint>
+
+enum TColorScheme : uint8_t {
+  csNeoDesert,
+  csNeoSky,
+  csNeoGrass,
+  csNeoSilver,
+  csNeoRose,
+  csNeoSun,
+  csDesert,
+  csGrass,
+  csSky,
+  csSun,
+  csRose,
+  csSilver,
+  csCustom,
+};
+
+enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+
+enum TSizingZone : uint8_t {
+  szNone,
+  szLeft,
+  szRight,
+  szTop,
+  szBottom,
+  szTopLeft,
+  szBottomRight,
+  szTopRight,
+  szBottomLeft,
+  szMove,
+};
+
+enum TButtonVisualState : uint8_t { vsNormal, vsHot, vsDown };
+
+// The key of the colour write method and of the scheme table: four sets of six, then the focus colour.
+enum TColorIndex : unsigned {
+  ciFace = 0,  // offsets within a set
+  ciGrad = 1,
+  ciDark = 2,
+  ciLight = 3,
+  ciBorder = 4,
+  ciText = 5,
+  ciNormalSet = 0,
+  ciOverSet = 6,
+  ciDownSet = 12,
+  ciDisabledSet = 18,
+  ciFocusRect = 24,
+  ciCount = 25,
+};

@@ -1,0 +1,83 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The backend forgets a window when the platform destroys it.
+class TTrackedWindow final : public IBackendWindow {
+ public:
+  TTrackedWindow(std::unique_ptr<THeadlessWindow> W, std::vector<THeadlessWindow*>& List)
+      : FWindow(std::move(W)), FList(List) {}
+  ~TTrackedWindow() override { std::replace(FList.begin(), FList.end(), FWindow.get(), static_cast<THeadlessWindow*>(nullptr)); }
+  uint32_t Id() const override { return FWindow->Id(); }
+  void SetCaption(const std::string& C) override { FWindow->SetCaption(C); }
+  void SetBounds(int32_t L, int32_t T, int32_t W, int32_t H) override { FWindow->SetBounds(L, T, W, H); }
+  void Show() override { FWindow->Show(); }
+  void Hide() override { FWindow->Hide(); }
+  bool Visible() const override { return FWindow->Visible(); }
+  void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
+  void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
+
+ private:
+  std::unique_ptr<THeadlessWindow> FWindow;
+  std::vector<THeadlessWindow*>& FList;
+};
+
+}  // namespace
+
+THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
+    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
+  SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
+}
+
+void THeadlessWindow::SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) {
+  const bool resized = ClientWidth != FBounds.Width() || ClientHeight != FBounds.Height();
+  FBounds = {Left, Top, Left + ClientWidth, Top + ClientHeight};
+  if (resized) FScreen.assign(static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0), 0);
+}
+
+void THeadlessWindow::Present(const TSurface& Back, const std::vector<TRect>& Rects) {
+  ++FPresentCount;
+  const TRect screen{0, 0, FBounds.Width(), FBounds.Height()};
+  for (const TRect& r : Rects) {
+    FPresented.push_back(r);
+    const TRect c = r.Intersect(screen).Intersect(Back.BoundsRect());
+    for (int32_t y = c.Top; y < c.Bottom; ++y)
+      std::memcpy(&FScreen[static_cast<size_t>(y) * screen.Width() + c.Left], Back.Row(y) + c.Left,
+                  static_cast<size_t>(c.Width()) * sizeof(uint32_t));
+  }
+}
+
+uint32_t THeadlessWindow::ScreenPixel(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= FBounds.Width() || Y >= FBounds.Height()) return 0xFFFFFFFFu;
+  return FScreen[static_cast<size_t>(Y) * FBounds.Width() + X];
+}
+
+std::unique_ptr<IBackendWindow> THeadlessBackend::CreateWindow(const TWindowParams& Params) {
+  auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params);
+  FWindows.push_back(w.get());
+  return std::make_unique<TTrackedWindow>(std::move(w), FWindows);
+}
+
+THeadlessWindow* THeadlessBackend::LastWindow() const {
+  for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+    if (*it) return *it;
+  return nullptr;
+}
+
+bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
+  if (FQueue.empty()) return false;
+  Event = FQueue.front();
+  FQueue.pop_front();
+  return true;
+}
+
+void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) {
+  THeadlessMessageBox box{Title, Text, IsError, false};
+  for (const THeadlessWindow* w : FWindows)
+    if (w && w->Visible()) box.AnyWindowVisible = true;
+  MessageBoxes.push_back(box);
+  if (OnMessageBox) OnMessageBox(box);
+}

@@ -1,0 +1,78 @@
+// The backend seam kept in memory: events come from a queue that tests fill, message boxes are
+// recorded and closed at once, and each window keeps the pixels presented to it as its screen.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+class THeadlessWindow final : public IBackendWindow {
+ public:
+  THeadlessWindow(uint32_t Id, const TWindowParams& Params);
+
+  uint32_t Id() const override { return FId; }
+  void SetCaption(const std::string& Caption) override { FCaption = Caption; }
+  void SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) override;
+  void Show() override { FVisible = true; }
+  void Hide() override { FVisible = false; }
+  bool Visible() const override { return FVisible; }
+  void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
+  void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
+
+  const std::string& Caption() const { return FCaption; }
+  TRect Bounds() const { return FBounds; }
+  TSystemCursor Cursor() const { return FCursor; }
+  bool HasIcon() const { return FHasIcon; }
+  // What the screen shows: 0x00RRGGBB, ClientWidth per row.
+  uint32_t ScreenPixel(int X, int Y) const;
+  int PresentCount() const { return FPresentCount; }
+  // Every rectangle presented since the last ClearPresented.
+  const std::vector<TRect>& Presented() const { return FPresented; }
+  void ClearPresented() { FPresented.clear(); }
+
+ private:
+  uint32_t FId;
+  std::string FCaption;
+  TRect FBounds;
+  bool FVisible = false;
+  bool FHasIcon = false;
+  TSystemCursor FCursor = TSystemCursor::Arrow;
+  std::vector<uint32_t> FScreen;
+  int FPresentCount = 0;
+  std::vector<TRect> FPresented;
+};
+
+struct THeadlessMessageBox {
+  std::string Title;
+  std::string Text;
+  bool IsError = false;
+  bool AnyWindowVisible = false;  // whether some window was on screen when the box was shown
+};
+
+class THeadlessBackend final : public IBackend {
+ public:
+  std::unique_ptr<IBackendWindow> CreateWindow(const TWindowParams& Params) override;
+  bool PollEvent(TBackendEvent& Event) override;
+  bool WaitEvent(TBackendEvent& Event) override { return PollEvent(Event); }
+  void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
+  int ScreenPixelsPerInch() override { return PixelsPerInch; }
+
+  void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
+  size_t Pending() const { return FQueue.size(); }
+  // The windows made so far; a window the platform destroyed reads as null.
+  const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
+  THeadlessWindow* LastWindow() const;
+
+  std::vector<THeadlessMessageBox> MessageBoxes;
+  // Runs while a box is "open", as a user would look at the screen then.
+  std::function<void(const THeadlessMessageBox&)> OnMessageBox;
+  int PixelsPerInch = 96;
+
+ private:
+  friend class THeadlessWindow;
+  std::deque<TBackendEvent> FQueue;
+  std::vector<THeadlessWindow*> FWindows;
+};

@@ -1,0 +1,12 @@
+#include "platform/ui/ActnList.h"
+
+void TActionExecuteThunk::operator()(TObject* Sender) const {
+  if (Action->OnExecute) Action->OnExecute(Sender);
+}
+
+bool TBasicAction::IsHandler(const TNotifyEvent& Handler) const {
+  const auto* thunk = Handler.target<TActionExecuteThunk>();
+  return thunk != nullptr && thunk->Action == this;
+}
+
+TNotifyEvent TBasicAction::LinkedHandler() { return TActionExecuteThunk{this}; }

@@ -1,0 +1,520 @@
+#include "platform/ui/Controls.h"
+
+#include <algorithm>
+
+#include "platform/system/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+TShiftState MouseShift(uint32_t keys, bool dbl) {
+  TShiftState s;
+  if (keys & MK_SHIFT) s.Include(ssShift);
+  if (keys & MK_CONTROL) s.Include(ssCtrl);
+  if (keys & MK_LBUTTON) s.Include(ssLeft);
+  if (keys & MK_RBUTTON) s.Include(ssRight);
+  if (keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (dbl) s.Include(ssDouble);
+  return s;
+}
+
+}  // namespace
+
+TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
+  if (Control == nullptr) return nullptr;
+  const TControl* c = Control;
+  for (;;) {
+    if (!TopForm)
+      if (auto* f = dynamic_cast<TCustomForm*>(const_cast<TControl*>(c)); f && c != Control) return f;
+    if (c->Parent() == nullptr) break;
+    c = c->Parent();
+  }
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  FFont.OnChange = [this] {
+    FParentFont = false;
+    Perform(CM_FONTCHANGED, 0, 0);
+  };
+}
+
+TControl::~TControl() {
+  FComponentState.Include(csDestroying);
+  if (FParent) FParent->RemoveControl(this);
+}
+
+TCustomForm* TControl::ParentForm(bool TopForm) const { return GetParentForm(this, TopForm); }
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  for (const TControl* p = AParent; p; p = p->FParent)
+    if (p == this) throw EInvalidOperation("A control cannot be its own parent.");
+  if (FParent) {
+    if (FVisible) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+    LayoutChanged();
+    FParent->RemoveControl(this);
+  }
+  FParent = AParent;
+  if (FParent) {
+    FParent->InsertControl(this);
+    LayoutChanged();
+    if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    Invalidate();
+  }
+}
+
+TPoint TControl::FormOrigin() const {
+  TPoint p{0, 0};
+  for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
+    p.X += c->FLeft;
+    p.Y += c->FTop;
+  }
+  return p;
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AWidth = std::max(AWidth, 0);
+  AHeight = std::max(AHeight, 0);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool repaint = FParent && FVisible && HandleAllocated();
+  if (repaint) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  LayoutChanged();
+  if (repaint) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+}
+
+bool TControl::Showing() const {
+  if (!FVisible) return false;
+  if (FParent) return FParent->Showing();
+  if (auto* form = dynamic_cast<const TCustomForm*>(this)) return form->Window() && form->Window()->Visible();
+  return false;
+}
+
+void TControl::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  if (!Value) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+  FVisible = Value;
+  LayoutChanged();
+  if (Value) Invalidate();
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::SetCaption(const std::string& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (Value == FParentFont) return;
+  FParentFont = Value;
+  if (Value && FParent) Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+  FAction = Value;
+  // Linking hands the action's handler to the control, as its click handler.
+  if (Value) OnClick = Value->LinkedHandler();
+}
+
+LRESULT TControl::Perform(uint32_t Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
+    case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+    case CM_TEXTCHANGED: CMTextChanged(Message); break;
+    case CM_FONTCHANGED: CMFontChanged(Message); break;
+    case CM_COLORCHANGED: CMColorChanged(Message); break;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+    case CM_CURSORCHANGED: CMCursorChanged(Message); break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMMouseDown(Message, mbLeft); break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
+    case WM_LBUTTONUP: WMMouseUp(Message, mbLeft); break;
+    case WM_RBUTTONUP: WMMouseUp(Message, mbRight); break;
+    case WM_MBUTTONUP: WMMouseUp(Message, mbMiddle); break;
+    case WM_MOUSEMOVE: WMMouseMove(Message); break;
+    default: DefaultHandler(Message); break;
+  }
+}
+
+void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) {}
+void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!FParentFont || !FParent) return;
+  FFont.Assign(*FParent->Font());
+  FParentFont = true;  // taking the parent's font is not a font of our own
+}
+
+void TControl::CMMouseEnter(TMessage& Message) {
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+  if (Message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::CMMouseLeave(TMessage& Message) {
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+  if (Message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::CMCursorChanged(TMessage&) {
+  if (TCustomForm* form = ParentForm()) form->CursorChanged(this);
+}
+
+void TControl::WMMouseDown(TMessage& Message, TMouseButton Button) {
+  const TWMMouse m{Message};
+  const bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
+                   Message.Msg == WM_MBUTTONDBLCLK;
+  if (Button == mbLeft) FClicked = true;
+  MouseDown(Button, MouseShift(m.Keys(), dbl), m.XPos(), m.YPos());
+}
+
+void TControl::WMMouseMove(TMessage& Message) {
+  const TWMMouse m{Message};
+  MouseMove(MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+}
+
+void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
+  const TWMMouse m{Message};
+  if (Button == mbLeft && FClicked) {
+    FClicked = false;
+    if (m.XPos() >= 0 && m.XPos() < FWidth && m.YPos() >= 0 && m.YPos() < FHeight) Click();
+  }
+  MouseUp(Button, MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+}
+
+void TControl::Click() {
+  if (OnClick && FAction != nullptr && !FAction->IsHandler(OnClick)) {
+    OnClick(this);
+  } else if (!ComponentState().Contains(csDesigning) && FAction != nullptr) {
+    FAction->Execute();
+  } else if (OnClick) {
+    OnClick(this);
+  }
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+bool TControl::HandleAllocated() const {
+  const TCustomForm* form = GetParentForm(this, true);
+  return form != nullptr && form->HandleAllocated();
+}
+
+void TControl::InvalidateFormRect(const TRect& R) const {
+  TCustomForm* form = GetParentForm(this, true);
+  if (form && form->HandleAllocated()) form->InvalidateRect(R);
+}
+
+void TControl::Invalidate() {
+  if (!HandleAllocated()) return;
+  const TPoint o = FormOrigin();
+  InvalidateFormRect(Bounds(o.X, o.Y, FWidth, FHeight));
+}
+
+void TControl::LayoutChanged() {
+  if (TCustomForm* form = GetParentForm(this, true)) form->LayoutChanged();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TWinControl
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  FComponentState.Include(csDestroying);
+  // Children go with their parent, the top one first.
+  while (!FControls.empty()) delete FControls.back();
+}
+
+void TWinControl::InsertControl(TControl* C) {
+  FControls.push_back(C);
+  if (auto* w = dynamic_cast<TWinControl*>(C)) FTabList.push_back(w);
+}
+
+void TWinControl::RemoveControl(TControl* C) {
+  if (TCustomForm* form = GetParentForm(this, true)) form->ControlRemoved(C);
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), C), FControls.end());
+  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), C), FTabList.end());
+  LayoutChanged();
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->FTabList;
+  const auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (!Parent()) return;
+  auto& list = Parent()->FTabList;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const int at = std::clamp(Value < 0 ? static_cast<int>(list.size()) : Value, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + at, this);
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const {
+  std::vector<TWinControl*> out;
+  for (TWinControl* w : FTabList) {
+    if (w->TabStop()) out.push_back(w);
+    const auto inner = w->TabList();
+    out.insert(out.end(), inner.begin(), inner.end());
+  }
+  return out;
+}
+
+bool TWinControl::CanFocus() const {
+  const TCustomForm* form = GetParentForm(this, true);
+  if (form == nullptr) return false;
+  for (const TControl* c = this; c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+bool TWinControl::Focused() const {
+  const TCustomForm* form = GetParentForm(this, true);
+  return form != nullptr && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = GetParentForm(this, true);
+  if (form == nullptr || form == this) return;
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window.");
+  form->SetActiveControl(this);
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETFOCUS: WMSetFocus(Message); break;
+    case WM_KILLFOCUS: WMKillFocus(Message); break;
+    case WM_KEYDOWN: WMKeyDown(Message); break;
+    case WM_KEYUP: WMKeyUp(Message); break;
+    case WM_CHAR: WMChar(Message); break;
+    case WM_SYSKEYDOWN: WMSysKeyDown(Message); break;
+    case WM_SYSKEYUP: WMSysKeyUp(Message); break;
+    case CM_DIALOGKEY: CMDialogKey(Message); break;
+    case CM_DIALOGCHAR: CMDialogChar(Message); break;
+    case WM_PAINT: WMPaint(Message); break;
+    default: TControl::WndProc(Message); break;
+  }
+}
+
+void TWinControl::CMEnabledChanged(TMessage& Message) {
+  // A disabled control cannot keep the focus, nor can anything inside it.
+  if (!Enabled())
+    if (TCustomForm* form = GetParentForm(this, true); form && form != this) {
+      for (const TControl* c = form->ActiveControl(); c; c = c->Parent())
+        if (c == this) {
+          form->SetActiveControl(nullptr);
+          break;
+        }
+    }
+  TControl::CMEnabledChanged(Message);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  TControl::CMFontChanged(Message);
+  for (TControl* c : FControls) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TWinControl::WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+
+namespace {
+TShiftState CurrentKeyShift(const TMessage& m);
+}
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = CurrentKeyShift(Message);
+  TCustomForm* form = GetParentForm(this, true);
+  if (form && form != this && form->KeyPreview()) {
+    form->KeyDown(key, shift);
+    if (key == 0) return;
+  }
+  KeyDown(key, shift);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = CurrentKeyShift(Message);
+  TCustomForm* form = GetParentForm(this, true);
+  if (form && form != this && form->KeyPreview()) {
+    form->KeyUp(key, shift);
+    if (key == 0) return;
+  }
+  KeyUp(key, shift);
+}
+
+void TWinControl::WMSysKeyDown(TMessage& Message) { WMKeyDown(Message); }
+void TWinControl::WMSysKeyUp(TMessage& Message) { WMKeyUp(Message); }
+
+void TWinControl::WMChar(TMessage& Message) {
+  char32_t ch = static_cast<char32_t>(Message.WParam);
+  TCustomForm* form = GetParentForm(this, true);
+  if (form && form != this && form->KeyPreview()) {
+    form->KeyPress(ch);
+    if (ch == 0) return;
+  }
+  KeyPress(ch);
+}
+
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char32_t& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+void TWinControl::CMDialogKey(TMessage& Message) {
+  for (TControl* c : FControls) {
+    c->WndProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::CMDialogChar(TMessage& Message) {
+  for (TControl* c : FControls) {
+    c->WndProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::WMPaint(TMessage& Message) { DefaultHandler(Message); }
+
+namespace {
+TShiftState CurrentKeyShift(const TMessage& m) {
+  TShiftState s;
+  if (m.LParam & KF_ALTDOWN_BIT) s.Include(ssAlt);
+  if (Application) {
+    const uint32_t mods = Application->KeyModifiers();
+    if (mods & kModShift) s.Include(ssShift);
+    if (mods & kModCtrl) s.Include(ssCtrl);
+  }
+  return s;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TCustomControl
+
+namespace {
+
+// Draws on the form's back surface at the control's place. Outside a paint cycle it may touch every
+// visible pixel of the control; inside one, only those the cycle repaints.
+class TControlCanvas final : public TCanvas {
+ public:
+  explicit TControlCanvas(TCustomControl& Control) : FControl(Control) {}
+
+  void BeginPaint(const TRegion& Update) {
+    FInPaint = true;
+    FPaintClip = Update;
+  }
+  void EndPaint() { FInPaint = false; }
+
+ protected:
+  bool GetTarget(TCanvasTarget& T) override {
+    TCustomForm* form = GetParentForm(&FControl, true);
+    if (form == nullptr || !form->HandleAllocated()) return false;
+    T.Surface = form->BackSurface();
+    T.Origin = FControl.FormOrigin();
+    const TRegion& visible = form->VisibleRegion(&FControl);
+    if (FInPaint) {
+      FClip = visible;
+      TRegion limited;
+      for (const TRect& r : FPaintClip.Rects())
+        for (const TRect& v : FClip.Rects())
+          if (const TRect i = r.Intersect(v); !i.IsEmpty()) limited.Include(i);
+      FClip = std::move(limited);
+      T.Clip = &FClip;
+    } else {
+      T.Clip = &visible;
+    }
+    return true;
+  }
+
+  void Touched(const TRect& R) override {
+    if (TCustomForm* form = GetParentForm(&FControl, true)) form->NoteDrawn(R);
+  }
+
+ private:
+  TCustomControl& FControl;
+  bool FInPaint = false;
+  TRegion FPaintClip;
+  TRegion FClip;
+};
+
+}  // namespace
+
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(*this)) {}
+
+TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::Paint() {}
+
+void TCustomControl::WMPaint(TMessage& Message) {
+  auto* canvas = static_cast<TControlCanvas*>(FCanvas.get());
+  const auto* update = reinterpret_cast<const TRegion*>(Message.WParam);
+  if (update) canvas->BeginPaint(*update);
+  try {
+    Paint();
+  } catch (...) {
+    canvas->EndPaint();
+    throw;
+  }
+  canvas->EndPaint();
+}

@@ -1,0 +1,240 @@
+// TControl, TWinControl and TCustomControl: the control classes, their properties, and message
+// dispatch. A subclass overrides one virtual handler per message and calls the base handler itself.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/Messages.h"
+
+class TWinControl;
+class TCustomForm;
+class TBasicAction;
+
+using TCursor = int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crSizeAll = -22;
+inline constexpr TCursor crHandPoint = -21;
+
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateItem>;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+
+using TModalResult = int32_t;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual int ClientWidth() const { return FWidth; }
+  virtual int ClientHeight() const { return FHeight; }
+  TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  // Where the control's client (0, 0) lies in its form's client area.
+  TPoint FormOrigin() const;
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and so is every parent up to a form.
+  bool Showing() const;
+
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  const std::string& Caption() const { return FText; }
+  void SetCaption(const std::string& Value);
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& Value) { SetCaption(Value); }
+
+  TFont* Font() { return &FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* Value);
+
+  // Delivers a message at once and returns its Result.
+  LRESULT Perform(uint32_t Msg, WPARAM WParam, LPARAM LParam);
+  virtual void WndProc(TMessage& Message);
+
+  // Asks for a repaint of the whole control later; nothing while it has no window.
+  virtual void Invalidate();
+  // Whether the control's form has created its window and the control is attached to it.
+  virtual bool HandleAllocated() const;
+
+  // The form the control lies on: the outermost one when TopForm, else the nearest.
+  TCustomForm* ParentForm(bool TopForm = true) const;
+
+  TNotifyEvent OnClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+ protected:
+  friend class TWinControl;
+  friend class TCustomForm;
+
+  virtual void Click();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message);
+  virtual void CMTextChanged(TMessage& Message);
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMCursorChanged(TMessage& Message);
+  virtual void WMMouseDown(TMessage& Message, TMouseButton Button);
+  virtual void WMMouseMove(TMessage& Message);
+  virtual void WMMouseUp(TMessage& Message, TMouseButton Button);
+  virtual void DefaultHandler(TMessage& Message);
+
+  // Bounds, visibility or stacking changed: what lies where on the form must be worked out again.
+  void LayoutChanged();
+  // The form asks for this rectangle (form client coordinates) to be repainted.
+  void InvalidateFormRect(const TRect& R) const;
+
+  bool FClicked = false;  // a left press on the control awaits its release
+
+ private:
+  TWinControl* FParent = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FParentFont = true;
+  std::string FText;
+  TFont FFont;
+  TColor FColor = clBtnFace;
+  TCursor FCursor = crDefault;
+  TBasicAction* FAction = nullptr;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // Children in stacking order: the first is at the bottom, the last on top.
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
+
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  // The focusable children in tab order.
+  std::vector<TWinControl*> TabList() const;
+
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  friend class TControl;
+  friend class TCustomForm;
+
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMSysKeyDown(TMessage& Message);
+  virtual void WMSysKeyUp(TMessage& Message);
+  virtual void CMDialogKey(TMessage& Message);
+  virtual void CMDialogChar(TMessage& Message);
+  virtual void WMPaint(TMessage& Message);
+
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char32_t& Key);
+
+ private:
+  void InsertControl(TControl* C);
+  void RemoveControl(TControl* C);
+
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  bool FTabStop = false;
+};
+
+// A windowed control that paints itself on its Canvas in Paint.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  // Draws on the form's back surface at the control's place, clipped to the parts of the control that
+  // nothing covers.
+  TCanvas* Canvas() { return FCanvas.get(); }
+
+  virtual void Paint();
+
+ protected:
+  void WMPaint(TMessage& Message) override;
+
+ private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// The form the control lies on: the outermost one when TopForm, else the nearest; none when the
+// outermost control is not a form.
+TCustomForm* GetParentForm(const TControl* Control, bool TopForm = true);

@@ -1,0 +1,183 @@
+// Forms and the application object: a form is one window of the window system, built from a form
+// description; the application creates forms, runs the message loop and shows errors.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/ui/Controls.h"
+
+class TCustomForm;
+using TFormMethod = void (TCustomForm::*)(TObject* Sender);
+
+// What a form description holds: the values a designer set. Every value left out keeps the platform's
+// default. The description is made at PixelsPerInch with the font's TextHeight; on a screen with
+// another resolution the form scales its font, and its client size with the scaled font's text height.
+struct TFormDescription {
+  std::optional<int> Left, Top, ClientWidth, ClientHeight;
+  std::optional<std::string> Caption;
+  std::optional<TColor> Color;
+  struct {
+    std::optional<TFontCharset> Charset;
+    std::optional<TColor> Color;
+    std::optional<int> Height;
+    std::optional<std::string> Name;
+    std::optional<TFontStyles> Style;
+  } Font;
+  bool OldCreateOrder = false;
+  TFormMethod OnCreate = nullptr;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+};
+
+template <class TDerivedForm>
+TFormMethod FormMethod(void (TDerivedForm::*Method)(TObject*)) {
+  return static_cast<TFormMethod>(Method);
+}
+
+class TCustomForm : public TWinControl {
+ public:
+  TCustomForm(TComponent* AOwner, const TFormDescription& Description);
+  ~TCustomForm() override;
+
+  int ClientWidth() const override { return Width(); }
+  int ClientHeight() const override { return Height(); }
+  void SetClientWidth(int Value) { SetWidth(Value); }
+  void SetClientHeight(int Value) { SetHeight(Value); }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  int TextHeight() const { return FTextHeight; }
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnClose;
+
+  // Runs OnCreate; an error it raises goes to the application's error box and the program goes on.
+  void DoCreate();
+  // Creates the form's window (hidden) if it has none yet.
+  void HandleNeeded();
+  bool HandleAllocated() const override { return FWindow != nullptr; }
+  void Show();
+  void Close();
+
+  // The paint cycle: invalid areas collected here are erased and repainted when the queue is empty.
+  void InvalidateRect(const TRect& R);
+  const TRegion& UpdateRegion() const { return FUpdateRegion; }
+  void PaintPending();
+  // Pixels drawn on the back surface that the screen has not got yet.
+  void NoteDrawn(const TRect& R);
+  void PresentPending();
+  TSurface BackSurface() { return {FBack.data(), Width(), Height(), Width()}; }
+  IBackendWindow* Window() const { return FWindow.get(); }
+
+  // The parts of Control (form coordinates) that no visible sibling above it, or above one of its
+  // parents, covers, inside every parent's client area.
+  const TRegion& VisibleRegion(const TControl* Control);
+  void LayoutChanged() { ++FLayoutGeneration; }
+
+  void HandleEvent(const TBackendEvent& Event);
+  // A control leaves the form's tree: forget every reference to it and its children.
+  void ControlRemoved(TControl* Control);
+  // The control's pointer shape changed; show it if the pointer is over the control.
+  void CursorChanged(TControl* Control);
+
+ protected:
+  friend class TWinControl;
+  void WMPaint(TMessage& Message) override;
+
+ private:
+  void PaintControls(TWinControl* Parent);
+
+  std::unique_ptr<IBackendWindow> FWindow;
+  std::vector<uint32_t> FBack;
+  TRegion FUpdateRegion;
+  TRegion FPresentRegion;
+  TWinControl* FActiveControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  bool FKeyPreview = false;
+  bool FOldCreateOrder = false;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+  uint64_t FLayoutGeneration = 1;
+  struct TVisibleCache {
+    uint64_t Generation = 0;
+    TRegion Region;
+  };
+  // Node-based, so a region handed out stays put while others are added.
+  std::unordered_map<const TControl*, TVisibleCache> FVisibleCache;
+};
+
+class TForm : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+};
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(std::unique_ptr<IBackend> Backend);
+  ~TApplication() override;
+
+  void Initialize();
+  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Creates the form from its description into Reference; the first form becomes the main form.
+  template <class TFormClass>
+  void CreateForm(TFormClass*& Reference) {
+    auto* form = new TFormClass(this);
+    Reference = form;
+    AfterFormCreated(form);
+  }
+
+  // Shows the main form and handles events until it is closed.
+  void Run();
+  // Handles what is queued now, then paints what it left invalid.
+  void ProcessMessages();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  const std::string& ExeName() const { return FExeName; }
+  // Where the program believes it lies; tests place it beside their own picture folders.
+  void SetExeName(const std::string& Value) { FExeName = Value; }
+
+  void HandleException(const std::exception& E);
+  IBackend& Backend() { return *FBackend; }
+  int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
+  // Shift, Ctrl and Alt as they were at the event being handled.
+  uint32_t KeyModifiers() const { return FKeyModifiers; }
+  const std::vector<TIconImage>& Icon() const { return FIcon; }
+  void SetIcon(std::vector<TIconImage> Images) { FIcon = std::move(Images); }
+
+ private:
+  friend class TCustomForm;
+  void AfterFormCreated(TCustomForm* Form);
+  void HandleEvent(const TBackendEvent& Event);
+  void Idle();
+
+  std::unique_ptr<IBackend> FBackend;
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FMainForm = nullptr;
+  std::string FTitle;
+  std::string FExeName;
+  std::vector<TIconImage> FIcon;
+  bool FMainFormOnTaskBar = false;
+  bool FTerminated = false;
+  uint32_t FKeyModifiers = 0;
+};
+
+// The application object; it exists while a TApplication does.
+extern TApplication* Application;
