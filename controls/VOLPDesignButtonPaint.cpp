@@ -1,0 +1,152 @@
+// The button's look: everything is drawn into an off-screen bitmap, then copied in one step.
+#include <cmath>
+
+#include "controls/VOLPDesignButton.h"
+
+namespace {
+
+struct TColorSet {
+  TColor Face, Grad, Dark, Light, Border, Text;
+};
+
+// Where glyph and caption stand for each layout, from the caption's centred place (tx0, ty0).
+struct TLayoutInput {
+  int W, H, tw, th, gw, gh, tx0, ty0;
+};
+struct TLayoutRule {
+  int (*gx)(const TLayoutInput&);
+  int (*gy)(const TLayoutInput&);
+  int (*tx)(const TLayoutInput&);
+  int (*ty)(const TLayoutInput&);
+  // Spacing moves the glyph by (S div 2 + S mod 2) and the caption by S div 2, in these directions.
+  int glyphDx, glyphDy, textDx, textDy;
+};
+
+constexpr TLayoutRule kLayoutRules[] = {
+    // blGlyphLeft
+    {[](const TLayoutInput& i) { return i.tx0 - i.gw / 2; }, [](const TLayoutInput& i) { return (i.H - i.gh) / 2; },
+     [](const TLayoutInput& i) { return i.tx0 + i.gw / 2; }, [](const TLayoutInput& i) { return i.ty0; }, -1, 0, 1, 0},
+    // blGlyphRight
+    {[](const TLayoutInput& i) { return i.tx0 + i.tw - i.gw / 2; },
+     [](const TLayoutInput& i) { return (i.H - i.gh) / 2; }, [](const TLayoutInput& i) { return i.tx0 - i.gw / 2; },
+     [](const TLayoutInput& i) { return i.ty0; }, 1, 0, -1, 0},
+    // blGlyphTop
+    {[](const TLayoutInput& i) { return (i.W - i.gw) / 2; },
+     [](const TLayoutInput& i) { return i.ty0 - i.gh / 2 - i.gh % 2; }, [](const TLayoutInput& i) { return i.tx0; },
+     [](const TLayoutInput& i) { return i.ty0 + i.gh / 2; }, 0, -1, 0, 1},
+    // blGlyphBottom
+    {[](const TLayoutInput& i) { return (i.W - i.gw) / 2; }, [](const TLayoutInput& i) { return i.ty0 + i.th - i.gh / 2; },
+     [](const TLayoutInput& i) { return i.tx0; }, [](const TLayoutInput& i) { return i.ty0 - i.gh / 2; }, 0, 1, 0, -1},
+};
+
+int CharCount(const std::string& s) {
+  int n = 0;
+  for (const char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+void TVOLPDesignButton::Paint() {
+  const int W = Width(), H = Height();
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetWidth(W);
+  picture->SetHeight(H);
+  TCanvas* c = picture->Canvas();
+
+  unsigned set = FVisualState == vsHot ? ciOverSet : FVisualState == vsDown ? ciDownSet : ciNormalSet;
+  if (!Enabled()) set = ciDisabledSet;
+  const TColorSet colors{GetColor(set + ciFace),  GetColor(set + ciGrad),   GetColor(set + ciDark),
+                         GetColor(set + ciLight), GetColor(set + ciBorder), GetColor(set + ciText)};
+
+  c->Brush()->SetColor(colors.Face);
+  c->Brush()->SetStyle(bsSolid);
+  c->Rectangle(0, 0, W, H);
+  if (FGradient) DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
+
+  c->Font()->Assign(*Font());
+  c->Font()->SetColor(colors.Text);
+  const std::string& caption = Caption();
+  const int tw = c->TextWidth(caption), th = c->TextHeight(caption);
+  int tx = (W - tw) / 2, ty = (H - th) / 2;
+
+  if (!FGlyph->Empty()) {
+    const TLayoutInput in{W, H, tw, th, FGlyph->Width(), FGlyph->Height(), tx, ty};
+    const TLayoutRule& rule = kLayoutRules[FLayout <= blGlyphBottom ? FLayout : blGlyphLeft];
+    int gx = rule.gx(in), gy = rule.gy(in);
+    tx = rule.tx(in);
+    ty = rule.ty(in);
+    if (!caption.empty()) {
+      const int glyphShift = FSpacing / 2 + FSpacing % 2, textShift = FSpacing / 2;
+      gx += rule.glyphDx * glyphShift;
+      gy += rule.glyphDy * glyphShift;
+      tx += rule.textDx * textShift;
+      ty += rule.textDy * textShift;
+    }
+    if (FVisualState == vsDown) {
+      ++gx;
+      ++gy;
+    }
+    FGlyph->SetTransparentColor(FGlyph->Canvas()->Pixels(0, 0));
+    FGlyph->SetTransparent(FTransparentGlyph);
+    c->Draw(gx, gy, FGlyph.get());
+  }
+  if (FVisualState == vsDown) {
+    ++tx;
+    ++ty;
+  }
+  if (!caption.empty()) {
+    c->Brush()->SetStyle(bsClear);
+    TRect r{tx, ty, tx + tw, ty + th};
+    DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+
+  c->Pen()->SetStyle(psSolid);
+  c->Brush()->SetColor(colors.Face);
+  c->Pen()->SetColor(colors.Border);
+  c->Brush()->SetStyle(bsClear);
+  c->Rectangle(0, 0, W, H);
+
+  if (FCtl3D) {
+    c->Pen()->SetColor(colors.Light);
+    c->MoveTo(1, H - 2);
+    c->LineTo(1, 1);
+    c->LineTo(W - 1, 1);
+    c->Pen()->SetColor(colors.Dark);
+    c->MoveTo(W - 2, 1);
+    c->LineTo(W - 2, H - 2);
+    c->LineTo(1, H - 2);
+  }
+
+  if (FFocused) {
+    c->Pen()->SetColor(FColorFocusRect);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(3, 3, W - 3, H - 3);
+  }
+
+  Canvas()->Draw(0, 0, picture.get());
+}
+
+void TVOLPDesignButton::DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor) {
+  const int n = ARect.Bottom - ARect.Top;
+  if (n < 0) return;
+  const int sr = GetRValue(StartColor), sg = GetGValue(StartColor), sb = GetBValue(StartColor);
+  // A rectangle with no height draws its one line in the start colour.
+  const double stepR = n == 0 ? 0.0 : static_cast<double>(GetRValue(EndColor) - sr) / n;
+  const double stepG = n == 0 ? 0.0 : static_cast<double>(GetGValue(EndColor) - sg) / n;
+  const double stepB = n == 0 ? 0.0 : static_cast<double>(GetBValue(EndColor) - sb) / n;
+  double r = sr, g = sg, b = sb;
+  for (int i = 0; i <= n; ++i) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    const int ri = static_cast<int>(static_cast<int64_t>(std::nearbyint(r)) & 0xFF);
+    const int gi = static_cast<int>(static_cast<int64_t>(std::nearbyint(g)) & 0xFF);
+    const int bi = static_cast<int>(static_cast<int64_t>(std::nearbyint(b)) & 0xFF);
+    ACanvas->Pen()->SetColor(ri + gi * 0x100 + bi * 0x10000);
+    ACanvas->MoveTo(0, i);
+    ACanvas->LineTo(ARect.Right, i);
+    r += stepR;
+    g += stepG;
+    b += stepB;
+  }
+}
