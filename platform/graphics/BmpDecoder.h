@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+// Largest picture the decoder accepts, in pixels (64 Mi, 256 MiB of output); a bigger file is refused
+// before anything is allocated.
+inline constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
+
 struct TDecodedBitmap {
   int32_t Width = 0;
   int32_t Height = 0;
