@@ -74,6 +74,9 @@ class TVOLPDesignButton : public TCustomControl {
   bool HotTrack() const { return FHotTrack; }
   void SetHotTrack(bool Value) { FHotTrack = Value; }
 
+  // Sets Control's pointer shape to the resize a left press at (X, Y) would start.
+  void UpdateSizingCursor(TControl* Control, int X, int Y);
+
   void Paint() override;
   // A vertical gradient from StartColor at the top, one line per row (and one more).
   void DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor);
@@ -82,6 +85,18 @@ class TVOLPDesignButton : public TCustomControl {
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
+  void Click() override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+  void WMKeyUp(TMessage& Message) override;
+  void WMKeyDown(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
 
   int32_t FAnchorX = 0;
   int32_t FAnchorY = 0;

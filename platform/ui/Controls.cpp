@@ -33,6 +33,17 @@ TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
   return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
+void InvalidateRect(HWND Window, const TRect* R, bool) {
+  if (Window == nullptr) return;
+  if (R == nullptr) {
+    Window->Invalidate();
+    return;
+  }
+  if (!Window->HandleAllocated()) return;
+  const TPoint o = Window->FormOrigin();
+  if (TCustomForm* form = GetParentForm(Window, true)) form->InvalidateRect(R->Offset(o.X, o.Y));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TControl
 
@@ -368,13 +379,9 @@ void TWinControl::CMFontChanged(TMessage& Message) {
 void TWinControl::WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
 void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
 
-namespace {
-TShiftState CurrentKeyShift(const TMessage& m);
-}
-
 void TWinControl::WMKeyDown(TMessage& Message) {
   uint16_t key = static_cast<uint16_t>(Message.WParam);
-  const TShiftState shift = CurrentKeyShift(Message);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
   TCustomForm* form = GetParentForm(this, true);
   if (form && form != this && form->KeyPreview()) {
     form->KeyDown(key, shift);
@@ -385,7 +392,7 @@ void TWinControl::WMKeyDown(TMessage& Message) {
 
 void TWinControl::WMKeyUp(TMessage& Message) {
   uint16_t key = static_cast<uint16_t>(Message.WParam);
-  const TShiftState shift = CurrentKeyShift(Message);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
   TCustomForm* form = GetParentForm(this, true);
   if (form && form != this && form->KeyPreview()) {
     form->KeyUp(key, shift);
@@ -435,18 +442,6 @@ void TWinControl::CMDialogChar(TMessage& Message) {
 
 void TWinControl::WMPaint(TMessage& Message) { DefaultHandler(Message); }
 
-namespace {
-TShiftState CurrentKeyShift(const TMessage& m) {
-  TShiftState s;
-  if (m.LParam & KF_ALTDOWN_BIT) s.Include(ssAlt);
-  if (Application) {
-    const uint32_t mods = Application->KeyModifiers();
-    if (mods & kModShift) s.Include(ssShift);
-    if (mods & kModCtrl) s.Include(ssCtrl);
-  }
-  return s;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // TCustomControl

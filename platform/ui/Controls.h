@@ -174,6 +174,11 @@ class TWinControl : public TControl {
   // The focusable children in tab order.
   std::vector<TWinControl*> TabList() const;
 
+  // Whether typed characters are the control's own input rather than accelerators.
+  virtual bool WantsChars() const { return false; }
+  // The control's window, for the window system's calls.
+  TWinControl* Handle() { return this; }
+
   virtual bool CanFocus() const;
   bool Focused() const;
   virtual void SetFocus();
@@ -234,6 +239,11 @@ class TCustomControl : public TWinControl {
  private:
   std::unique_ptr<TCanvas> FCanvas;
 };
+
+using HWND = TWinControl*;
+// Asks for a repaint of the rectangle of the window (all of it when none); the background is always
+// erased first, in the form's colour.
+void InvalidateRect(HWND Window, const TRect* R, bool Erase);
 
 // The form the control lies on: the outermost one when TopForm, else the nearest; none when the
 // outermost control is not a form.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/VirtualKeys.h"
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -138,11 +139,14 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 }
 
 void TCustomForm::ControlRemoved(TControl* Control) {
-  for (const TControl* c = FActiveControl; c; c = c->Parent())
-    if (c == Control) {
-      FActiveControl = nullptr;
-      break;
-    }
+  const auto inside = [Control](const TControl* c) {
+    for (; c; c = c->Parent())
+      if (c == Control) return true;
+    return false;
+  };
+  if (inside(FActiveControl)) FActiveControl = nullptr;
+  if (inside(FCapture)) FCapture = nullptr;
+  if (inside(FHover)) FHover = nullptr;
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
     const TPoint o = Control->FormOrigin();
     InvalidateRect(Bounds(o.X, o.Y, Control->Width(), Control->Height()));
@@ -150,8 +154,6 @@ void TCustomForm::ControlRemoved(TControl* Control) {
   FVisibleCache.erase(Control);
   LayoutChanged();
 }
-
-void TCustomForm::CursorChanged(TControl*) {}
 
 void TCustomForm::InvalidateRect(const TRect& R) {
   const TRect r = R.Intersect(ClientRect());
@@ -236,8 +238,239 @@ void TCustomForm::HandleEvent(const TBackendEvent& Event) {
   switch (Event.Kind) {
     case TBackendEventKind::CloseRequest: Close(); break;
     case TBackendEventKind::Expose: FPresentRegion = TRegion(ClientRect()); break;
+    case TBackendEventKind::MouseMove:
+    case TBackendEventKind::MouseDown:
+    case TBackendEventKind::MouseUp:
+    case TBackendEventKind::PointerLeftWindow: HandlePointer(Event); break;
+    case TBackendEventKind::KeyDown:
+    case TBackendEventKind::KeyUp: HandleKey(Event); break;
+    case TBackendEventKind::Char: HandleChar(Event); break;
     default: break;
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pointer routing
+
+namespace {
+
+TSystemCursor SystemCursor(TCursor c) {
+  struct Row {
+    TCursor Cursor;
+    TSystemCursor Shape;
+  };
+  static constexpr Row kShapes[] = {
+      {crSizeNESW, TSystemCursor::SizeNESW}, {crSizeNS, TSystemCursor::SizeNS},
+      {crSizeNWSE, TSystemCursor::SizeNWSE}, {crSizeWE, TSystemCursor::SizeWE},
+      {crIBeam, TSystemCursor::IBeam},       {crHourGlass, TSystemCursor::Wait},
+      {crHandPoint, TSystemCursor::Hand},    {crNo, TSystemCursor::No},
+      {crSizeAll, TSystemCursor::SizeAll},
+  };
+  for (const Row& r : kShapes)
+    if (r.Cursor == c) return r.Shape;
+  return TSystemCursor::Arrow;
+}
+
+uint32_t MouseKeys(uint32_t buttons, uint32_t modifiers) {
+  uint32_t keys = 0;
+  if (buttons & 1) keys |= MK_LBUTTON;
+  if (buttons & 2) keys |= MK_RBUTTON;
+  if (buttons & 4) keys |= MK_MBUTTON;
+  if (modifiers & kModShift) keys |= MK_SHIFT;
+  if (modifiers & kModCtrl) keys |= MK_CONTROL;
+  return keys;
+}
+
+uint32_t MouseMessage(TBackendEventKind kind, TBackendMouseButton b, bool dbl) {
+  static constexpr uint32_t kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  static constexpr uint32_t kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  static constexpr uint32_t kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+  const auto i = static_cast<size_t>(b);
+  if (kind == TBackendEventKind::MouseUp) return kUp[i];
+  return dbl ? kDouble[i] : kDown[i];
+}
+
+}  // namespace
+
+TControl* TCustomForm::ControlAtPos(TPoint P) const {
+  const TWinControl* parent = this;
+  TControl* found = nullptr;
+  for (;;) {
+    TControl* hit = nullptr;
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+      TControl* c = parent->Controls(i);
+      const TPoint o = c->FormOrigin();
+      if (c->Visible() && Bounds(o.X, o.Y, c->Width(), c->Height()).Contains(P)) {
+        hit = c;
+        break;
+      }
+    }
+    if (hit == nullptr) return found;
+    found = hit;
+    parent = dynamic_cast<TWinControl*>(hit);
+    if (parent == nullptr) return found;
+  }
+}
+
+void TCustomForm::ShowCursorOf(const TControl* Control) {
+  if (FWindow) FWindow->SetCursor(SystemCursor(Control ? Control->Cursor() : Cursor()));
+}
+
+void TCustomForm::CursorChanged(TControl* Control) {
+  if (Control == FHover || (Control == this && FHover == nullptr)) ShowCursorOf(FHover);
+}
+
+void TCustomForm::UpdateHover() {
+  TControl* now = FPointerInside ? ControlAtPos(FPointer) : nullptr;
+  if (now == FHover) return;
+  TControl* old = FHover;
+  FHover = now;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+  // The leave handler may have moved controls under the pointer.
+  if (FHover == now && now) now->Perform(CM_MOUSEENTER, 0, 0);
+  ShowCursorOf(FHover);
+}
+
+void TCustomForm::HandlePointer(const TBackendEvent& Event) {
+  FPointer = {Event.X, Event.Y};
+  if (Event.Kind == TBackendEventKind::PointerLeftWindow) {
+    FPointerInside = false;
+    UpdateHover();
+    return;
+  }
+  FPointerInside = ClientRect().Contains(FPointer);
+  FButtonsHeld = Event.ButtonsHeld;
+  TControl* target = FCapture ? FCapture : ControlAtPos(FPointer);
+  if (Event.Kind == TBackendEventKind::MouseDown && Event.Button == TBackendMouseButton::Left && target &&
+      target->Enabled())
+    FCapture = target;
+  if (target && target->Enabled()) {
+    const TPoint o = target->FormOrigin();
+    const LPARAM pos = PointToLParam(Event.X - o.X, Event.Y - o.Y);
+    const WPARAM keys = MouseKeys(Event.ButtonsHeld, Event.Modifiers);
+    if (Event.Kind == TBackendEventKind::MouseMove)
+      target->Perform(WM_MOUSEMOVE, keys, pos);
+    else
+      target->Perform(MouseMessage(Event.Kind, Event.Button, Event.DoubleClick), keys, pos);
+  }
+  if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left) FCapture = nullptr;
+  UpdateHover();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Key routing
+
+TShiftState KeyDataToShiftState(int32_t KeyData) {
+  TShiftState s;
+  const uint32_t mods = Application ? Application->KeyModifiers() : 0;
+  if (mods & kModShift) s.Include(ssShift);
+  if (mods & kModCtrl) s.Include(ssCtrl);
+  if (KeyData & KF_ALTDOWN_BIT) s.Include(ssAlt);
+  return s;
+}
+
+namespace {
+
+// Decodes the code point at s[i], moving i past it; bad bytes read as themselves.
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  uint32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
+  for (; extra > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; --extra)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+
+uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+}  // namespace
+
+bool IsAccel(uint32_t CharCode, const std::string& Caption) {
+  bool found = false;
+  uint32_t accel = 0;
+  for (size_t i = 0; i < Caption.size();) {
+    if (Caption[i] != '&') {
+      NextCodePoint(Caption, i);
+      continue;
+    }
+    ++i;
+    if (i >= Caption.size()) break;  // a trailing ampersand marks nothing
+    if (Caption[i] == '&') {
+      ++i;
+      continue;
+    }
+    accel = NextCodePoint(Caption, i);
+    found = true;
+  }
+  return found && AsciiUpper(accel) == AsciiUpper(CharCode);
+}
+
+void TCustomForm::SelectNext(bool GoForward) {
+  std::vector<TWinControl*> list;
+  for (TWinControl* w : TabList())
+    if (w->CanFocus()) list.push_back(w);
+  if (list.empty()) return;
+  const auto it = std::find(list.begin(), list.end(), FActiveControl);
+  size_t next;
+  if (it == list.end())
+    next = GoForward ? 0 : list.size() - 1;
+  else {
+    const size_t at = static_cast<size_t>(it - list.begin());
+    next = GoForward ? (at + 1) % list.size() : (at + list.size() - 1) % list.size();
+  }
+  list[next]->SetFocus();
+}
+
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  const uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
+  if (!shift.Contains(ssAlt)) {
+    if (key == VK_TAB && !shift.Contains(ssCtrl)) {
+      SelectNext(!shift.Contains(ssShift));
+      Message.Result = 1;
+      return;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+      if (FActiveControl) SelectNext(key == VK_RIGHT || key == VK_DOWN);
+      Message.Result = 1;
+      return;
+    }
+  }
+  TWinControl::CMDialogKey(Message);
+}
+
+void TCustomForm::HandleKey(const TBackendEvent& Event) {
+  const bool alt = Event.Modifiers & kModAlt;
+  const bool down = Event.Kind == TBackendEventKind::KeyDown;
+  int32_t keyData = 1;
+  if (alt) keyData |= KF_ALTDOWN_BIT;
+  if (Event.Repeat || !down) keyData |= 1 << 30;
+  if (!down) keyData |= static_cast<int32_t>(1u << 31);
+  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  const uint16_t key = Event.VirtualKey;
+  if (down) {
+    // Keys that steer the dialog go to the form first; a claimed one goes no further.
+    static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    if (std::find(std::begin(kDialogKeys), std::end(kDialogKeys), key) != std::end(kDialogKeys) &&
+        Perform(CM_DIALOGKEY, key, keyData) != 0)
+      return;
+    if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+      // With Alt held the window system types no character: offer the key's own as an accelerator.
+      const uint32_t ch = key >= 'A' && key <= 'Z' && !(Event.Modifiers & kModShift) ? key + 32u : key;
+      if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) return;
+    }
+  }
+  const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  focused->Perform(msg, key, keyData);
+}
+
+void TCustomForm::HandleChar(const TBackendEvent& Event) {
+  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  const int32_t keyData = (Event.Modifiers & kModAlt) ? KF_ALTDOWN_BIT | 1 : 1;
+  if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&
+      Perform(CM_DIALOGCHAR, Event.Character, keyData) != 0)
+    return;
+  focused->Perform(WM_CHAR, Event.Character, keyData);
 }
 
 // ---------------------------------------------------------------------------------------------------

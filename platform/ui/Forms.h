@@ -87,6 +87,14 @@ class TCustomForm : public TWinControl {
   void LayoutChanged() { ++FLayoutGeneration; }
 
   void HandleEvent(const TBackendEvent& Event);
+  // The topmost visible control at a point of the client area, or none.
+  TControl* ControlAtPos(TPoint P) const;
+  TControl* MouseCapture() const { return FCapture; }
+  TControl* ControlUnderPointer() const { return FHover; }
+  // Finds the control under the pointer again and tells the old and the new one.
+  void UpdateHover();
+  // Moves the focus to the next (or previous) focusable control in tab order.
+  void SelectNext(bool GoForward);
   // A control leaves the form's tree: forget every reference to it and its children.
   void ControlRemoved(TControl* Control);
   // The control's pointer shape changed; show it if the pointer is over the control.
@@ -95,9 +103,20 @@ class TCustomForm : public TWinControl {
  protected:
   friend class TWinControl;
   void WMPaint(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
 
  private:
   void PaintControls(TWinControl* Parent);
+  void HandlePointer(const TBackendEvent& Event);
+  void HandleKey(const TBackendEvent& Event);
+  void HandleChar(const TBackendEvent& Event);
+  void ShowCursorOf(const TControl* Control);
+
+  TControl* FCapture = nullptr;
+  TControl* FHover = nullptr;
+  TPoint FPointer;
+  bool FPointerInside = false;
+  uint32_t FButtonsHeld = 0;
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
@@ -117,6 +136,14 @@ class TCustomForm : public TWinControl {
   // Node-based, so a region handed out stays put while others are added.
   std::unordered_map<const TControl*, TVisibleCache> FVisibleCache;
 };
+
+// Shift and Ctrl as the window system had them at the message being handled; Alt from bit 29 of the
+// key data.
+TShiftState KeyDataToShiftState(int32_t KeyData);
+
+// Whether the caption's accelerator (the character after its last single ampersand) is the character
+// CharCode, ignoring the case of ASCII letters.
+bool IsAccel(uint32_t CharCode, const std::string& Caption);
 
 class TForm : public TCustomForm {
  public:
