@@ -202,29 +202,41 @@ const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
 
 void TCustomForm::WMPaint(TMessage& Message) { DefaultHandler(Message); }
 
-void TCustomForm::PaintControls(TWinControl* Parent) {
+void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
     if (!c->Visible()) continue;
     const TPoint o = c->FormOrigin();
-    if (!FUpdateRegion.Intersects(Bounds(o.X, o.Y, c->Width(), c->Height()))) continue;
+    if (!Update.Intersects(Bounds(o.X, o.Y, c->Width(), c->Height()))) continue;
+    // A control that the update shows nothing of is not asked to paint; its children may still be.
+    bool seen = false;
+    for (const TRect& r : VisibleRegion(c).Rects())
+      if (Update.Intersects(r)) {
+        seen = true;
+        break;
+      }
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      w->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&FUpdateRegion), 0);
-      PaintControls(w);
+      if (!seen) {
+        PaintControls(w, Update);
+        continue;
+      }
+      w->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&Update), 0);
+      PaintControls(w, Update);
     }
   }
 }
 
 void TCustomForm::PaintPending() {
   if (!FWindow || FUpdateRegion.IsEmpty()) return;
-  FUpdateRegion.IntersectWith(ClientRect());
+  // What the controls invalidate while they paint is left for the next cycle.
+  TRegion update = std::move(FUpdateRegion);
+  FUpdateRegion.Clear();
+  update.IntersectWith(ClientRect());
   const TSurface back = BackSurface();
   const uint32_t erase = ColorToPixel(ColorToRGB(Color()));
-  for (const TRect& r : FUpdateRegion.Rects()) FillClipped(back, FUpdateRegion, r, erase);
-  PaintControls(this);
-  FPresentRegion.Include(FUpdateRegion);
-  // What the controls invalidated while they painted is left for the next cycle.
-  FUpdateRegion.Clear();
+  for (const TRect& r : update.Rects()) FillClipped(back, update, r, erase);
+  PaintControls(this, update);
+  FPresentRegion.Include(update);
 }
 
 void TCustomForm::PresentPending() {

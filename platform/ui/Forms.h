@@ -106,7 +106,7 @@ class TCustomForm : public TWinControl {
   void CMDialogKey(TMessage& Message) override;
 
  private:
-  void PaintControls(TWinControl* Parent);
+  void PaintControls(TWinControl* Parent, const TRegion& Update);
   void HandlePointer(const TBackendEvent& Event);
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
