@@ -18,8 +18,11 @@ TRect ToSurface(const TCanvasTarget& t, int64_t l, int64_t tp, int64_t r, int64_
 
 uint32_t PixelOf(TColor c) { return ColorToPixel(ColorToRGB(c)); }
 
+// Between 32-bit end points, 2 * i * dMinor needs 66 bits.
+__extension__ using TWide = __int128;
+
 // floor(a / b) for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+TWide FloorDiv(TWide a, TWide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
@@ -72,7 +75,7 @@ void TCanvas::LineTo(int X, int Y) {
   TRect touched;
   for (int64_t i = iFirst; i <= iLast; ++i) {
     const int64_t major = major0 + sMajor * i;
-    const int64_t minor = minor0 + FloorDiv(2 * i * dMinor + n, 2 * n);
+    const int64_t minor = minor0 + static_cast<int64_t>(FloorDiv(TWide{2} * i * dMinor + n, TWide{2} * n));
     const int64_t px = (xMajor ? major : minor) + t.Origin.X, py = (xMajor ? minor : major) + t.Origin.Y;
     if (px < 0 || py < 0 || px >= t.Surface.Width || py >= t.Surface.Height) continue;
     const TPoint p{static_cast<int32_t>(px), static_cast<int32_t>(py)};
