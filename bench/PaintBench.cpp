@@ -1,0 +1,208 @@
+// The picture button's paint and the main window's whole frame on the headless backend, each beside
+// its floor: the plain fill and copy of as many pixels, with loops and memcpy.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "controls/VOLPDesignButton.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/ui/Forms.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An application object on the headless backend, for one benchmark.
+struct TBenchApp {
+  TBenchApp() {
+    auto backend = std::make_unique<THeadlessBackend>();
+    Backend = backend.get();
+    App = std::make_unique<TApplication>(std::move(backend));
+  }
+  THeadlessBackend* Backend;
+  std::unique_ptr<TApplication> App;
+};
+
+// Copies a W x H block of pixels (rows Stride apart in the destination) with one memcpy per row.
+void CopyBlock(uint32_t* Dst, int32_t DstStride, const uint32_t* Src, int32_t W, int32_t H) {
+  for (int32_t y = 0; y < H; ++y)
+    std::memcpy(Dst + static_cast<int64_t>(y) * DstStride, Src + static_cast<int64_t>(y) * W,
+                static_cast<size_t>(W) * sizeof(uint32_t));
+}
+
+// The size of one picture button of the main window.
+constexpr int kButtonW = 236;
+constexpr int kButtonH = 196;
+
+// ---------------------------------------------------------------------------------------------------
+// One button painted straight onto its form.
+
+// Opens the look to the benchmark, which paints the pressed look without a pointer.
+class TBenchButton : public TVOLPDesignButton {
+ public:
+  using TVOLPDesignButton::TVOLPDesignButton;
+  using TVOLPDesignButton::FVisualState;
+};
+
+TFormDescription ButtonFormDesc() {
+  TFormDescription d;
+  d.ClientWidth = 300;
+  d.ClientHeight = 240;
+  d.Caption = "bench";
+  d.Font.Name = "Tahoma";
+  d.Font.Height = -11;
+  return d;
+}
+
+constexpr int kLeft = 20, kTop = 20;
+
+enum class TLook { Normal, DownDisabled, Caption };
+
+void ButtonPaint(benchmark::State& state, TLook look) {
+  TBenchApp app;
+  auto* form = new TForm(app.App.get(), ButtonFormDesc());
+  form->HandleNeeded();
+  auto* button = new TBenchButton(nullptr);
+  button->SetParent(form);
+  button->SetBounds(kLeft, kTop, kButtonW, kButtonH);
+  try {
+    button->Glyph()->LoadFromFile(PB_SOURCE_DIR "/images/1.bmp");
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  TColor border = button->ColorBorder();
+  if (look == TLook::DownDisabled) {
+    button->FVisualState = vsDown;
+    button->SetEnabled(false);
+    border = button->DisabledColorBorder();
+  }
+  if (look == TLook::Caption) button->SetCaption("Open");
+
+  // A paint that never reaches the form measures nothing.
+  button->Paint();
+  if (form->BackSurface().Row(kTop)[kLeft] != ColorToPixel(ColorToRGB(border))) {
+    state.SkipWithError("the button's outline is not on the form's back surface");
+    return;
+  }
+  for (auto _ : state) {
+    button->Paint();
+    benchmark::ClobberMemory();
+  }
+}
+
+// A fresh buffer per paint, filled, then copied row by row to the same place on the back surface.
+void ButtonPaintFloor(benchmark::State& state) {
+  TBenchApp app;
+  auto* form = new TForm(app.App.get(), ButtonFormDesc());
+  form->HandleNeeded();
+  const TSurface back = form->BackSurface();
+  constexpr size_t n = static_cast<size_t>(kButtonW) * kButtonH;
+  uint32_t value = 0x00C08040;
+  for (auto _ : state) {
+    std::unique_ptr<uint32_t[]> buffer(new uint32_t[n]);
+    std::fill(buffer.get(), buffer.get() + n, value++);
+    CopyBlock(back.Row(kTop) + kLeft, back.Stride, buffer.get(), kButtonW, kButtonH);
+    benchmark::ClobberMemory();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The main window with its twenty pictures.
+
+constexpr int kFormW = 896, kFormH = 597, kButtons = 20;
+
+// A folder that holds the picture pack as if the program lay there; made once, gone at exit.
+class TPictureFolder {
+ public:
+  TPictureFolder() : FDir(fs::temp_directory_path() / ("pb-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(FDir / "images");
+    for (int n = 1; n <= kButtons; ++n) {
+      const std::string file = std::to_string(n) + ".bmp";
+      fs::copy_file(fs::path(PB_SOURCE_DIR) / "images" / file, FDir / "images" / file,
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+  ~TPictureFolder() {
+    std::error_code ignored;
+    fs::remove_all(FDir, ignored);
+  }
+  std::string ExeName() const { return (FDir / "picture-board").string(); }
+
+ private:
+  fs::path FDir;
+};
+
+const TPictureFolder& Pictures() {
+  static const TPictureFolder folder;
+  return folder;
+}
+
+void FrameTwentyButtons(benchmark::State& state) {
+  TBenchApp app;
+  try {
+    app.App->SetExeName(Pictures().ExeName());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  StartUp();
+  TForm1* form = Form1;
+  if (form == nullptr || form->ControlCount() != kButtons || !app.Backend->MessageBoxes.empty()) {
+    Form1 = nullptr;
+    state.SkipWithError("the main window did not start with its twenty pictures");
+    return;
+  }
+  form->Show();
+  THeadlessWindow* window = app.Backend->LastWindow();
+  const int presentsBefore = window->PresentCount();
+  for (auto _ : state) {
+    form->InvalidateRect(form->ClientRect());
+    form->PaintPending();
+    form->PresentPending();
+  }
+  if (window->PresentCount() - presentsBefore != static_cast<int>(state.iterations()))
+    state.SkipWithError("a frame was not presented");
+  Form1 = nullptr;
+}
+
+// The back surface and the screen live as long as the window, the button blocks are ready: per frame
+// the surface is erased, the blocks copied in the cascade, and the whole surface copied to the screen.
+void FrameFloor(benchmark::State& state) {
+  constexpr size_t frame = static_cast<size_t>(kFormW) * kFormH;
+  constexpr size_t block = static_cast<size_t>(kButtonW) * kButtonH;
+  std::vector<uint32_t> back(frame), screen(frame);
+  std::vector<std::vector<uint32_t>> buttons;
+  for (int i = 0; i < kButtons; ++i) buttons.emplace_back(block, 0x00102030u * static_cast<uint32_t>(i + 1));
+  for (auto _ : state) {
+    std::fill(back.begin(), back.end(), 0x00F0F0F0u);
+    for (int i = 0; i < kButtons; ++i) {
+      const int at = 20 * (i + 1);
+      CopyBlock(back.data() + static_cast<size_t>(at) * kFormW + at, kFormW, buttons[i].data(), kButtonW, kButtonH);
+    }
+    std::copy(back.begin(), back.end(), screen.begin());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(ButtonPaintFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButtonPaint, Glyph, TLook::Normal)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButtonPaint, GlyphDownDisabled, TLook::DownDisabled)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButtonPaint, GlyphCaption, TLook::Caption)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(FrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameTwentyButtons)->Unit(benchmark::kMicrosecond);
