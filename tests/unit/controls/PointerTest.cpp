@@ -1,0 +1,462 @@
+// The picture button under the pointer: events are injected at the backend, so the form's own routing
+// (capture, enter and leave, the click before the mouse-up) delivers them as a user's hand would.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/ProbeButton.h"
+#include "support/HeadlessApp.h"
+
+namespace {
+
+using K = TBackendEventKind;
+using MB = TBackendMouseButton;
+
+// The main window's client area in the worked examples.
+class TBoardForm : public TTestForm {
+ public:
+  explicit TBoardForm(TComponent* AOwner) : TTestForm(AOwner, 896, 597) {}
+};
+
+// Notes what the mouse-up handling itself left behind, and whether the click came first.
+class TSpyButton : public TProbeButton {
+ public:
+  using TProbeButton::TProbeButton;
+  void Paint() override {
+    ++Paints;
+    TProbeButton::Paint();
+  }
+  std::vector<std::string> Log;  // "click" and "up", in the order they ran
+  TButtonVisualState StateAfterUp = vsNormal;
+  int PaintsInUp = 0;
+  int Paints = 0;
+
+ protected:
+  void Click() override {
+    Log.push_back("click");
+    TProbeButton::Click();
+  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    const int before = Paints;
+    TProbeButton::MouseUp(Button, Shift, X, Y);
+    StateAfterUp = FVisualState;
+    PaintsInUp = Paints - before;
+    Log.push_back("up");
+  }
+};
+
+TSystemCursor ShapeOf(TCursor C) {
+  switch (C) {
+    case crSizeWE: return TSystemCursor::SizeWE;
+    case crSizeNS: return TSystemCursor::SizeNS;
+    case crSizeNWSE: return TSystemCursor::SizeNWSE;
+    case crSizeNESW: return TSystemCursor::SizeNESW;
+    default: return TSystemCursor::Arrow;
+  }
+}
+
+// One button on the board window. Pointer positions are given in the button's client coordinates
+// as it stands when the event is posted, which is what the button is told for that event.
+struct TRig {
+  explicit TRig(TRect B = Bounds(20, 20, 236, 196)) {
+    app.App->CreateForm(form);
+    form->Show();
+    btn = new TSpyButton(nullptr);
+    btn->SetParent(form);
+    btn->SetBounds(B.Left, B.Top, B.Width(), B.Height());
+    window = app.Backend->LastWindow();
+    app.App->ProcessMessages();
+  }
+
+  void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false) {
+    const uint32_t bit = 1u << static_cast<unsigned>(Button);
+    if (Kind == K::MouseDown) held |= bit;
+    if (Kind == K::MouseUp) held &= ~bit;
+    TBackendEvent e;
+    e.Kind = Kind;
+    e.WindowId = form->Window()->Id();
+    e.X = btn->Left() + X;
+    e.Y = btn->Top() + Y;
+    e.Button = Button;
+    e.DoubleClick = Double;
+    e.ButtonsHeld = held;
+    app.Backend->Post(e);
+    app.App->ProcessMessages();
+  }
+  void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
+  void Press(int X, int Y, MB Button = MB::Left, bool Double = false) { Send(K::MouseDown, X, Y, Button, Double); }
+  void Release(int X, int Y, MB Button = MB::Left) { Send(K::MouseUp, X, Y, Button); }
+  TRect BoundsNow() const { return btn->BoundsRect(); }
+
+  THeadlessApp app;
+  TBoardForm* form = nullptr;
+  TSpyButton* btn = nullptr;
+  THeadlessWindow* window = nullptr;
+  uint32_t held = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Zones and pointer shapes
+
+struct TZoneRow {
+  int W, H, X, Y;
+  TSizingZone Zone;
+  TCursor Shape;
+};
+
+const TZoneRow kZoneRows[] = {
+    // the band boundaries: five pixels on the left and top, four on the right and bottom
+    {236, 196, 4, 100, szLeft, crSizeWE},
+    {236, 196, 5, 100, szMove, crDefault},
+    {236, 196, 231, 100, szMove, crDefault},
+    {236, 196, 232, 100, szRight, crSizeWE},
+    {236, 196, 100, 4, szTop, crSizeNS},
+    {236, 196, 100, 5, szMove, crDefault},
+    {236, 196, 100, 191, szMove, crDefault},
+    {236, 196, 100, 192, szBottom, crSizeNS},
+    // one point in every zone
+    {236, 196, 2, 100, szLeft, crSizeWE},
+    {236, 196, 100, 2, szTop, crSizeNS},
+    {236, 196, 2, 2, szTopLeft, crSizeNWSE},
+    {236, 196, 233, 193, szBottomRight, crSizeNWSE},
+    {236, 196, 233, 2, szTopRight, crSizeNESW},
+    {236, 196, 2, 193, szBottomLeft, crSizeNESW},
+    {236, 196, 100, 100, szMove, crDefault},
+    {236, 196, 4, 4, szTopLeft, crSizeNWSE},
+    {236, 196, 232, 192, szBottomRight, crSizeNWSE},
+    // opposite bands overlap: the later test wins
+    {8, 196, 4, 100, szRight, crSizeWE},
+    {8, 196, 4, 2, szTopRight, crSizeNESW},
+    {236, 8, 2, 4, szBottomLeft, crSizeNESW},
+    {236, 8, 100, 4, szBottom, crSizeNS},
+    {8, 8, 4, 4, szTopRight, crSizeNESW},
+};
+
+TEST(ButtonPointerZones, HoverShapeAndPressZoneAgreeAtEveryBand) {
+  for (const TZoneRow& r : kZoneRows) {
+    SCOPED_TRACE(std::to_string(r.W) + "x" + std::to_string(r.H) + " at (" + std::to_string(r.X) + ", " +
+                 std::to_string(r.Y) + ")");
+    TRig rig(Bounds(20, 20, r.W, r.H));
+    // Start from a shape of a corner, so a shape left unset cannot pass for the arrow.
+    rig.Move(0, 0);
+    ASSERT_NE(rig.btn->Cursor(), crDefault);
+    rig.Move(r.X, r.Y);
+    EXPECT_EQ(rig.btn->Cursor(), r.Shape);
+    EXPECT_EQ(rig.window->Cursor(), ShapeOf(r.Shape));
+    EXPECT_EQ(rig.btn->FSizingZone, szNone) << "hovering starts no drag";
+
+    rig.Press(r.X, r.Y);
+    EXPECT_EQ(rig.btn->FSizingZone, r.Zone);
+    EXPECT_EQ(rig.btn->FAnchorX, r.X);
+    EXPECT_EQ(rig.btn->FAnchorY, r.Y);
+    EXPECT_TRUE(rig.btn->FPressed);
+    EXPECT_EQ(rig.btn->FVisualState, vsDown);
+    EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, r.W, r.H)) << "a press alone moves nothing";
+  }
+}
+
+TEST(ButtonPointerZones, LeftPressTakesTheFocusOnlyWithTabStop) {
+  for (const bool tabStop : {true, false}) {
+    SCOPED_TRACE(tabStop ? "TabStop" : "no TabStop");
+    TRig rig;
+    rig.btn->SetTabStop(tabStop);
+    rig.Move(100, 100);
+    rig.Press(100, 100);
+    EXPECT_EQ(rig.btn->FFocused, tabStop);
+    EXPECT_EQ(rig.form->ActiveControl() == rig.btn, tabStop);
+    EXPECT_EQ(rig.btn->FVisualState, vsDown);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drags
+
+struct TStep {
+  int X, Y;       // where the move event reports the pointer
+  TRect Bounds;   // Left, Top, Width, Height afterwards (as Bounds)
+  int AnchorX, AnchorY;
+};
+
+struct TDragRow {
+  const char* What;
+  TRect Start;
+  int PressX, PressY;
+  TSizingZone Zone;
+  std::vector<TStep> Moves;
+};
+
+const std::vector<TDragRow> kDragRows = {
+    {"bottom-right corner dragged twice by (+10, +5)", Bounds(20, 20, 236, 196), 233, 193, szBottomRight,
+     {{243, 198, Bounds(20, 20, 246, 201), 243, 198}, {253, 203, Bounds(20, 20, 256, 206), 253, 203}}},
+    {"left edge: 10 to the left, then 15 more", Bounds(20, 20, 236, 196), 2, 100, szLeft,
+     {{-8, 100, Bounds(10, 20, 246, 196), 2, 100}, {-13, 100, Bounds(-5, 20, 261, 196), 2, 100}}},
+    {"right edge shrunk below the minimum, then out again", Bounds(20, 20, 30, 196), 28, 100, szRight,
+     {{8, 100, Bounds(20, 20, 20, 196), 8, 100}, {12, 100, Bounds(20, 20, 24, 196), 12, 100}}},
+    {"left edge shrunk below the minimum pushes the right edge", Bounds(100, 20, 30, 196), 2, 100, szLeft,
+     {{17, 100, Bounds(115, 20, 20, 196), 2, 100}}},
+    {"top edge", Bounds(20, 50, 236, 196), 100, 2, szTop, {{100, -8, Bounds(20, 40, 236, 206), 100, 2}}},
+    {"top edge shrunk below the minimum", Bounds(20, 50, 236, 30), 100, 2, szTop,
+     {{100, 20, Bounds(20, 68, 236, 20), 100, 2}}},
+    {"bottom edge out, then back in", Bounds(20, 20, 236, 196), 100, 193, szBottom,
+     {{100, 203, Bounds(20, 20, 236, 206), 100, 203}, {100, 100, Bounds(20, 20, 236, 103), 100, 100}}},
+    {"bottom edge shrunk below the minimum", Bounds(20, 20, 236, 196), 100, 193, szBottom,
+     {{100, 10, Bounds(20, 20, 236, 20), 100, 10}}},
+    {"top-left corner", Bounds(50, 50, 236, 196), 2, 2, szTopLeft, {{-8, -3, Bounds(40, 45, 246, 201), 2, 2}}},
+    {"top-left corner shrunk below the minimum both ways", Bounds(50, 50, 30, 30), 2, 2, szTopLeft,
+     {{20, 20, Bounds(68, 68, 20, 20), 2, 2}}},
+    {"top-right corner", Bounds(20, 50, 236, 196), 233, 2, szTopRight,
+     {{243, -3, Bounds(20, 45, 246, 201), 243, 2}}},
+    {"bottom-left corner", Bounds(50, 20, 236, 196), 2, 193, szBottomLeft,
+     {{-8, 198, Bounds(40, 20, 246, 201), 2, 198}}},
+    {"move, then an event at the same screen position", Bounds(200, 200, 236, 196), 100, 100, szMove,
+     {{130, 60, Bounds(230, 160, 236, 196), 100, 100}, {100, 100, Bounds(230, 160, 236, 196), 100, 100}}},
+    {"a small button moved keeps its size", Bounds(100, 100, 12, 12), 6, 6, szMove,
+     {{16, 16, Bounds(110, 110, 12, 12), 6, 6}}},
+    {"the bottom edge of a narrow button leaves its width alone", Bounds(100, 100, 12, 196), 6, 193, szBottom,
+     {{6, 203, Bounds(100, 100, 12, 206), 6, 203}}},
+};
+
+TEST(ButtonPointerDrag, EachZoneMovesItsEdgesAndAnchors) {
+  for (const TDragRow& r : kDragRows) {
+    SCOPED_TRACE(r.What);
+    TRig rig(r.Start);
+    rig.Move(r.PressX, r.PressY);
+    const TCursor shapeAtPress = rig.btn->Cursor();
+    rig.Press(r.PressX, r.PressY);
+    ASSERT_EQ(rig.btn->FSizingZone, r.Zone);
+    for (size_t i = 0; i < r.Moves.size(); ++i) {
+      const TStep& s = r.Moves[i];
+      SCOPED_TRACE("move " + std::to_string(i + 1));
+      rig.Move(s.X, s.Y);
+      EXPECT_EQ(rig.BoundsNow(), s.Bounds);
+      EXPECT_EQ(rig.btn->FAnchorX, s.AnchorX);
+      EXPECT_EQ(rig.btn->FAnchorY, s.AnchorY);
+      EXPECT_EQ(rig.btn->FSizingZone, r.Zone);
+      EXPECT_EQ(rig.btn->Cursor(), shapeAtPress) << "the shape holds during a drag";
+    }
+  }
+}
+
+TEST(ButtonPointerDrag, BottomRightWorkedExampleEndsHotAfterTheClick) {
+  TRig rig;
+  rig.Move(233, 193);
+  rig.Press(233, 193);
+  EXPECT_TRUE(rig.btn->FFocused);
+  rig.Move(243, 198);
+  rig.Move(253, 203);
+  rig.Release(253, 203);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"click", "up"}));
+  EXPECT_EQ(rig.btn->StateAfterUp, vsHot);
+  EXPECT_EQ(rig.btn->FVisualState, vsHot);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, 256, 206));
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+  EXPECT_FALSE(rig.btn->FPressed);
+}
+
+TEST(ButtonPointerDrag, LeftEdgeWorkedExampleIsPulledBackOnRelease) {
+  TRig rig;
+  rig.Press(2, 100);
+  rig.Move(-8, 100);
+  rig.Move(-13, 100);
+  ASSERT_EQ(rig.BoundsNow(), Bounds(-5, 20, 261, 196));
+  // The pointer is now outside the window, three pixels left of it; the capture still delivers.
+  rig.Release(2, 100);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"click", "up"}));
+  EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 261, 196));
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+}
+
+TEST(ButtonPointerDrag, AfterTheReleaseMovesOnlyShowTheShape) {
+  TRig rig;
+  rig.Press(100, 100);
+  rig.Move(110, 100);
+  rig.Release(100, 100);
+  ASSERT_EQ(rig.BoundsNow(), Bounds(30, 20, 236, 196));
+  rig.Move(2, 2);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(30, 20, 236, 196));
+  EXPECT_EQ(rig.btn->Cursor(), crSizeNWSE);
+  EXPECT_EQ(rig.window->Cursor(), TSystemCursor::SizeNWSE);
+}
+
+TEST(ButtonPointerDrag, DoubleClicksSecondPressStartsADragLikeAnyPress) {
+  TRig rig;
+  TShiftState shiftAtDown;
+  rig.btn->OnMouseDown = [&](TObject*, TMouseButton, TShiftState Shift, int, int) { shiftAtDown = Shift; };
+  rig.Press(233, 193);
+  rig.Release(233, 193);
+  ASSERT_EQ(rig.btn->FSizingZone, szNone);
+  rig.Press(233, 193, MB::Left, true);
+  EXPECT_TRUE(shiftAtDown.Contains(ssDouble));
+  EXPECT_TRUE(rig.btn->FPressed);
+  EXPECT_EQ(rig.btn->FVisualState, vsDown);
+  EXPECT_EQ(rig.btn->FSizingZone, szBottomRight);
+  rig.Move(243, 198);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, 246, 201));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The release
+
+struct TPullBackRow {
+  int Left, Top;          // where the drag leaves the button
+  int WantLeft, WantTop;  // after the release
+};
+
+TEST(ButtonPointerRelease, PullsTheButtonBackByLeftAndTopOnly) {
+  const TPullBackRow rows[] = {
+      {-300, 20, 0, 20},    {1000, 20, 886, 20},  {20, 700, 20, 587}, {896, 20, 896, 20},
+      {897, 20, 886, 20},   {20, 597, 20, 597},   {20, 598, 20, 587}, {-300, 700, 0, 587},
+      {1000, -50, 886, 0},  {-1, -1, 0, 0},       {880, 580, 880, 580},
+  };
+  for (const TPullBackRow& r : rows) {
+    SCOPED_TRACE("dragged to (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")");
+    TRig rig;
+    rig.Press(100, 100);
+    rig.Move(100 + r.Left - 20, 100 + r.Top - 20);
+    ASSERT_EQ(rig.BoundsNow(), Bounds(r.Left, r.Top, 236, 196));
+    rig.Release(100, 100);
+    EXPECT_EQ(rig.BoundsNow(), Bounds(r.WantLeft, r.WantTop, 236, 196));
+  }
+}
+
+struct TBorderReleaseRow {
+  int X, Y;
+  bool Clicked;
+  TButtonVisualState AfterUp;
+};
+
+TEST(ButtonPointerRelease, OnlyAStrictlyInsideReleaseChangesTheLook) {
+  const TBorderReleaseRow rows[] = {
+      {0, 100, true, vsNormal},     // the click's rectangle holds the left column; the click sets normal
+      {100, 0, true, vsNormal},     // and the top row
+      {0, 0, true, vsNormal},
+      {236, 100, false, vsDown},    // X = Width: no click, look unchanged
+      {100, 196, false, vsDown},    // Y = Height
+      {-1, 100, false, vsDown},
+      {1, 1, true, vsHot},
+      {235, 195, true, vsHot},
+  };
+  for (const TBorderReleaseRow& r : rows) {
+    SCOPED_TRACE("release at (" + std::to_string(r.X) + ", " + std::to_string(r.Y) + ")");
+    TRig rig;
+    rig.Press(100, 100);
+    rig.Release(r.X, r.Y);
+    EXPECT_EQ(rig.btn->Log, r.Clicked ? (std::vector<std::string>{"click", "up"}) : (std::vector<std::string>{"up"}));
+    EXPECT_EQ(rig.btn->StateAfterUp, r.AfterUp);
+    EXPECT_GE(rig.btn->PaintsInUp, 1) << "the mouse-up handling paints whatever the look";
+    EXPECT_FALSE(rig.btn->FPressed);
+    EXPECT_EQ(rig.btn->FSizingZone, szNone);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Other buttons than the left one
+
+TEST(ButtonPointerRightButton, PressOnlyRaisesTheEvent) {
+  TRig rig;
+  std::vector<std::string> downs;
+  rig.btn->OnMouseDown = [&](TObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {
+    EXPECT_EQ(Sender, rig.btn);
+    downs.push_back(std::to_string(Button) + "@" + std::to_string(X) + "," + std::to_string(Y));
+  };
+  rig.Move(2, 2);
+  ASSERT_EQ(rig.btn->FVisualState, vsHot);
+  const int paints = rig.btn->Paints, invalidates = rig.btn->Invalidates;
+  rig.Press(2, 2, MB::Right);
+  EXPECT_EQ(downs, (std::vector<std::string>{std::to_string(mbRight) + "@2,2"}));
+  EXPECT_FALSE(rig.btn->FPressed);
+  EXPECT_EQ(rig.btn->FVisualState, vsHot);
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+  EXPECT_EQ(rig.btn->FAnchorX, 0);
+  EXPECT_EQ(rig.btn->FAnchorY, 0);
+  EXPECT_FALSE(rig.btn->FFocused);
+  EXPECT_EQ(rig.form->ActiveControl(), nullptr);
+  EXPECT_EQ(rig.btn->Paints, paints);
+  EXPECT_EQ(rig.btn->Invalidates, invalidates);
+  // Its release runs the whole mouse-up handling, without a click.
+  rig.Release(2, 2, MB::Right);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
+  EXPECT_EQ(rig.btn->StateAfterUp, vsHot);
+  EXPECT_GT(rig.btn->Invalidates, invalidates);
+}
+
+TEST(ButtonPointerRightButton, ReleaseDuringALeftDragEndsTheDrag) {
+  TRig rig;
+  rig.Press(100, 100);
+  rig.Move(-50, 100);
+  ASSERT_EQ(rig.BoundsNow(), Bounds(-130, 20, 236, 196));
+  rig.Press(100, 100, MB::Right);
+  EXPECT_EQ(rig.btn->FSizingZone, szMove);
+  rig.Release(100, 100, MB::Right);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
+  EXPECT_FALSE(rig.btn->FPressed);
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 236, 196)) << "the right release pulls back too";
+  EXPECT_EQ(rig.btn->StateAfterUp, vsHot);
+
+  // The left button is still held: moves now only show the shape.
+  ASSERT_EQ(rig.held, 1u);
+  rig.Move(2, 100);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 236, 196));
+  EXPECT_EQ(rig.btn->Cursor(), crSizeWE);
+  rig.Move(100, 100);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 236, 196));
+  EXPECT_EQ(rig.btn->Cursor(), crDefault);
+  // The left press still ends in a click when released over the button.
+  rig.Release(100, 100);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up", "click", "up"}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Looks while the pointer comes and goes
+
+struct TLookRow {
+  const char* What;
+  bool HotTrack, Designing;
+  TButtonVisualState Enter, Press, Leave, ReEnter, Release;
+};
+
+TEST(ButtonPointerLooks, EnterAndLeaveDuringAPress) {
+  const TLookRow rows[] = {
+      {"hot tracking", true, false, vsHot, vsDown, vsNormal, vsDown, vsHot},
+      {"no hot tracking", false, false, vsNormal, vsDown, vsNormal, vsNormal, vsNormal},
+      {"being designed", true, true, vsNormal, vsDown, vsNormal, vsNormal, vsHot},
+  };
+  for (const TLookRow& r : rows) {
+    SCOPED_TRACE(r.What);
+    TRig rig(Bounds(200, 20, 236, 196));
+    rig.btn->SetHotTrack(r.HotTrack);
+    rig.btn->SetDesigning(r.Designing);
+    const int paints = rig.btn->Paints;
+    rig.Move(233, 100);
+    EXPECT_EQ(rig.btn->FVisualState, r.Enter);
+    EXPECT_EQ(rig.btn->Paints > paints, r.Enter != vsNormal) << "an enter that changes nothing paints nothing";
+    rig.Press(233, 100);  // the right edge
+    EXPECT_EQ(rig.btn->FVisualState, r.Press);
+    // Shrinking stops at 20 pixels, which leaves the pointer outside the button but in the window.
+    rig.Move(-50, 100);
+    ASSERT_EQ(rig.BoundsNow(), Bounds(200, 20, 20, 196));
+    EXPECT_TRUE(rig.btn->FPressed);
+    EXPECT_EQ(rig.btn->FVisualState, r.Leave);
+    rig.Move(10, 100);
+    ASSERT_EQ(rig.BoundsNow(), Bounds(200, 20, 80, 196));
+    EXPECT_EQ(rig.btn->FVisualState, r.ReEnter);
+    rig.Release(10, 100);
+    EXPECT_EQ(rig.btn->FVisualState, r.Release);
+  }
+}
+
+TEST(ButtonPointerLooks, LeavingTheWindowGivesTheNormalLook) {
+  TRig rig;
+  rig.Move(100, 100);
+  ASSERT_EQ(rig.btn->FVisualState, vsHot);
+  TBackendEvent e;
+  e.Kind = K::PointerLeftWindow;
+  e.WindowId = rig.form->Window()->Id();
+  rig.app.Backend->Post(e);
+  rig.app.App->ProcessMessages();
+  EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+}
+
+}  // namespace
