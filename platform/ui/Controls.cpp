@@ -401,8 +401,10 @@ void TWinControl::WMKeyUp(TMessage& Message) {
   KeyUp(key, shift);
 }
 
-void TWinControl::WMSysKeyDown(TMessage& Message) { WMKeyDown(Message); }
-void TWinControl::WMSysKeyUp(TMessage& Message) { WMKeyUp(Message); }
+// The base key handling, not a subclass's own key handler: a control that handles keys itself still
+// leaves the system keys to the key events.
+void TWinControl::WMSysKeyDown(TMessage& Message) { TWinControl::WMKeyDown(Message); }
+void TWinControl::WMSysKeyUp(TMessage& Message) { TWinControl::WMKeyUp(Message); }
 
 void TWinControl::WMChar(TMessage& Message) {
   char32_t ch = static_cast<char32_t>(Message.WParam);

@@ -395,6 +395,11 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
 
 uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
+// The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
+// window systems still report what it typed (a control character, or with Alt held the letter itself)
+// before the next key event. There is one keyboard and one GUI thread.
+bool gKeyDownClaimed = false;
+
 }  // namespace
 
 bool IsAccel(uint32_t CharCode, const std::string& Caption) {
@@ -418,19 +423,27 @@ bool IsAccel(uint32_t CharCode, const std::string& Caption) {
 }
 
 void TCustomForm::SelectNext(bool GoForward) {
-  std::vector<TWinControl*> list;
-  for (TWinControl* w : TabList())
-    if (w->CanFocus()) list.push_back(w);
-  if (list.empty()) return;
-  const auto it = std::find(list.begin(), list.end(), FActiveControl);
-  size_t next;
-  if (it == list.end())
-    next = GoForward ? 0 : list.size() - 1;
-  else {
-    const size_t at = static_cast<size_t>(it - list.begin());
-    next = GoForward ? (at + 1) % list.size() : (at + list.size() - 1) % list.size();
+  // Every windowed control in tab order, so that the walk starts at the focused control even when that
+  // is no tab stop.
+  std::vector<TWinControl*> all;
+  const auto collect = [&all](const TWinControl* Parent, const auto& Self) -> void {
+    for (TWinControl* w : Parent->FTabList) {
+      all.push_back(w);
+      Self(w, Self);
+    }
+  };
+  collect(this, collect);
+  const size_t n = all.size();
+  if (n == 0) return;
+  const auto it = std::find(all.begin(), all.end(), FActiveControl);
+  size_t at = it != all.end() ? static_cast<size_t>(it - all.begin()) : GoForward ? n - 1 : 0;
+  for (size_t step = 0; step < n; ++step) {
+    at = GoForward ? (at + 1) % n : (at + n - 1) % n;
+    if (all[at]->TabStop() && all[at]->CanFocus()) {
+      all[at]->SetFocus();
+      return;
+    }
   }
-  list[next]->SetFocus();
 }
 
 void TCustomForm::CMDialogKey(TMessage& Message) {
@@ -460,16 +473,22 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   if (!down) keyData |= static_cast<int32_t>(1u << 31);
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const uint16_t key = Event.VirtualKey;
+  gKeyDownClaimed = false;
   if (down) {
     // Keys that steer the dialog go to the form first; a claimed one goes no further.
     static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     if (std::find(std::begin(kDialogKeys), std::end(kDialogKeys), key) != std::end(kDialogKeys) &&
-        Perform(CM_DIALOGKEY, key, keyData) != 0)
+        Perform(CM_DIALOGKEY, key, keyData) != 0) {
+      gKeyDownClaimed = true;
       return;
+    }
     if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
-      // With Alt held the window system types no character: offer the key's own as an accelerator.
+      // Not every window system types a character with Alt held: offer the key's own as an accelerator.
       const uint32_t ch = key >= 'A' && key <= 'Z' && !(Event.Modifiers & kModShift) ? key + 32u : key;
-      if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) return;
+      if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) {
+        gKeyDownClaimed = true;
+        return;
+      }
     }
   }
   const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -477,6 +496,8 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
 }
 
 void TCustomForm::HandleChar(const TBackendEvent& Event) {
+  // What a claimed key-down typed is dropped, so the key acts once.
+  if (gKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt))) return;
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const int32_t keyData = (Event.Modifiers & kModAlt) ? KF_ALTDOWN_BIT | 1 : 1;
   if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&

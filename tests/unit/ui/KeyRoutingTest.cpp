@@ -1,0 +1,767 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/VirtualKeys.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "support/HeadlessApp.h"
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+std::string ShiftText(TShiftState s) {
+  std::string out;
+  if (s.Contains(ssShift)) out += "S";
+  if (s.Contains(ssCtrl)) out += "C";
+  if (s.Contains(ssAlt)) out += "A";
+  return out;
+}
+
+// A plain windowed control that writes what reaches it into a shared log.
+class TPlain : public TCustomControl {
+ public:
+  TPlain(TWinControl* AParent, TLog& Log, const std::string& AName) : TCustomControl(nullptr), FLog(Log) {
+    SetName(AName);
+    SetTabStop(true);
+    SetBounds(0, 0, 20, 20);
+    SetParent(AParent);
+  }
+  using TControl::Click;
+
+  bool WantsChars() const override { return Wants; }
+  bool Wants = false;
+  bool ClaimDialogKeys = false;
+  bool ClaimDialogChars = false;
+
+ protected:
+  void Note(const std::string& What) { FLog.push_back(Name() + "." + What); }
+  std::string ActiveName() const {
+    const TWinControl* a = GetParentForm(this)->ActiveControl();
+    return a ? a->Name() : "none";
+  }
+  void WMSetFocus(TMessage& M) override {
+    Note("set active=" + ActiveName() + " from=" + NameOf(M.WParam));
+    TCustomControl::WMSetFocus(M);
+  }
+  void WMKillFocus(TMessage& M) override {
+    Note("kill active=" + ActiveName() + " to=" + NameOf(M.WParam));
+    TCustomControl::WMKillFocus(M);
+  }
+  void WMKeyDown(TMessage& M) override {
+    Note("WM_KEYDOWN " + std::to_string(M.WParam));
+    TCustomControl::WMKeyDown(M);
+  }
+  void WMSysKeyDown(TMessage& M) override {
+    Note("WM_SYSKEYDOWN " + std::to_string(M.WParam));
+    TCustomControl::WMSysKeyDown(M);
+  }
+  void WMKeyUp(TMessage& M) override {
+    Note("WM_KEYUP " + std::to_string(M.WParam));
+    TCustomControl::WMKeyUp(M);
+  }
+  void WMSysKeyUp(TMessage& M) override {
+    Note("WM_SYSKEYUP " + std::to_string(M.WParam));
+    TCustomControl::WMSysKeyUp(M);
+  }
+  void WMChar(TMessage& M) override {
+    Note("WM_CHAR " + std::to_string(M.WParam));
+    TCustomControl::WMChar(M);
+  }
+  void CMDialogKey(TMessage& M) override {
+    Note("CM_DIALOGKEY " + std::to_string(M.WParam));
+    if (ClaimDialogKeys) M.Result = 1;
+  }
+  void CMDialogChar(TMessage& M) override {
+    Note("CM_DIALOGCHAR " + std::to_string(M.WParam));
+    if (ClaimDialogChars) M.Result = 1;
+  }
+
+ private:
+  static std::string NameOf(WPARAM W) {
+    const auto* c = reinterpret_cast<const TControl*>(W);
+    return c ? c->Name() : "none";
+  }
+  TLog& FLog;
+};
+
+// The form of each test, its window made, with keys and characters typed into it through the backend.
+struct TKeyFixture {
+  TKeyFixture() {
+    app.App->CreateForm(form);
+    form->SetName("form");
+    app.App->ProcessMessages();
+  }
+  TPlain* Add(const std::string& Name, TWinControl* Parent = nullptr) {
+    return new TPlain(Parent ? Parent : form, log, Name);
+  }
+  void Send(TBackendEvent E) {
+    E.WindowId = form->Window()->Id();
+    app.Backend->Post(E);
+    app.App->ProcessMessages();
+  }
+  void Down(uint16_t Vk, uint32_t Mods = 0, bool Repeat = false) {
+    TBackendEvent e;
+    e.Kind = TBackendEventKind::KeyDown;
+    e.VirtualKey = Vk;
+    e.Modifiers = Mods;
+    e.Repeat = Repeat;
+    Send(e);
+  }
+  void Up(uint16_t Vk, uint32_t Mods = 0) {
+    TBackendEvent e;
+    e.Kind = TBackendEventKind::KeyUp;
+    e.VirtualKey = Vk;
+    e.Modifiers = Mods;
+    Send(e);
+  }
+  void Type(char32_t Ch, uint32_t Mods = 0) {
+    TBackendEvent e;
+    e.Kind = TBackendEventKind::Char;
+    e.Character = Ch;
+    e.Modifiers = Mods;
+    Send(e);
+  }
+  std::string Active() const { return form->ActiveControl() ? form->ActiveControl()->Name() : "none"; }
+
+  THeadlessApp app;
+  TTestForm* form = nullptr;
+  TLog log;
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(KeyDataToShiftState, ShiftAndCtrlFromTheEventAltOnlyFromBit29) {
+  TKeyFixture f;
+  struct Row {
+    uint32_t mods;
+    int32_t keyData;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {0, 0, ""},
+      {0, 1, ""},
+      {kModShift, 0, "S"},
+      {kModCtrl, 0, "C"},
+      {kModShift | kModCtrl, 0, "SC"},
+      {0, KF_ALTDOWN_BIT, "A"},
+      {0, KF_ALTDOWN_BIT | 1, "A"},
+      // The Alt key state itself is not read: only the key data tells.
+      {kModAlt, 0, ""},
+      {kModShift | kModCtrl | kModAlt, KF_ALTDOWN_BIT, "SCA"},
+      // A key-up's key data has bits 30 and 31 set besides.
+      {kModCtrl, static_cast<int32_t>(0xC0000001u), "C"},
+      {0, static_cast<int32_t>(0xE0000001u), "A"},
+  };
+  for (const Row& r : rows) {
+    // The modifiers are those of the event the application handled last.
+    f.Up(VK_SHIFT, r.mods);
+    EXPECT_EQ(ShiftText(KeyDataToShiftState(r.keyData)), r.expected) << r.mods << " " << r.keyData;
+  }
+}
+
+TEST(KeyDataToShiftState, WithoutAnApplicationOnlyBit29Counts) {
+  ASSERT_EQ(Application, nullptr);
+  EXPECT_EQ(ShiftText(KeyDataToShiftState(KF_ALTDOWN_BIT)), "A");
+  EXPECT_EQ(ShiftText(KeyDataToShiftState(0)), "");
+}
+
+TEST(KeyDataToShiftState, AControlSeesTheModifiersOfItsOwnKey) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->SetFocus();
+  std::vector<std::string> seen;
+  a->OnKeyDown = [&](TObject*, uint16_t&, TShiftState s) { seen.push_back(ShiftText(s)); };
+  const uint32_t mods[] = {0, kModShift, kModCtrl, kModAlt, kModShift | kModCtrl | kModAlt};
+  for (uint32_t m : mods) f.Down('K', m);
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "S", "C", "A", "SCA"}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(IsAccel, FindsTheCharacterAfterTheLastSingleAmpersand) {
+  struct Row {
+    const char* caption;
+    uint32_t ch;
+    bool expected;
+  };
+  const Row rows[] = {
+      {"&Open", 'o', true},
+      {"&Open", 'O', true},
+      {"&Open", 'p', false},
+      {"&Open", '&', false},
+      {"Op&en", 'e', true},
+      {"Op&en", 'E', true},
+      {"Op&en", 'o', false},
+      // Only doubled ampersands: a literal ampersand, no accelerator.
+      {"&&Open", 'o', false},
+      {"&&Open", '&', false},
+      {"A&&B", 'b', false},
+      {"&&&&", '&', false},
+      {"", 'o', false},
+      {"", 0, false},
+      {"Open", 'o', false},
+      // The last single ampersand wins.
+      {"&A&B", 'a', false},
+      {"&A&B", 'b', true},
+      {"&A&B", 'B', true},
+      // A trailing ampersand marks nothing, neither alone nor after an accelerator.
+      {"Open&", 'o', false},
+      {"Open&", '&', false},
+      {"&", '&', false},
+      {"&A&", 'a', true},
+      {"&&&", '&', false},
+      // An odd run: a doubled pair, then a single one.
+      {"&&&x", 'x', true},
+      {"a&&&b", 'b', true},
+      {"a&&&b", 'a', false},
+      {"&&x&y", 'y', true},
+      {"&&x&y", 'x', false},
+      {"& x", ' ', true},
+      {"&1st", '1', true},
+      // Case is folded for ASCII letters only.
+      {"&\xC3\xA9t\xC3\xA9", 0xE9, true},  // é
+      {"&\xC3\xA9t\xC3\xA9", 0xC9, false},  // É
+      {"&\xD0\x94", 0x414, true},  // Д
+      {"&\xD0\x94", 0x434, false},  // д
+      {"&[", '{', false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(IsAccel(r.ch, r.caption), r.expected) << r.caption << " " << r.ch;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+// c, a, b and the panel's p2, p1 are the tab stops that can take the focus; d is no tab stop, e is
+// disabled, g hidden, and the panel itself is no tab stop.
+struct TTabFixture : TKeyFixture {
+  TTabFixture() {
+    a = Add("a");
+    b = Add("b");
+    c = Add("c");
+    d = Add("d");
+    d->SetTabStop(false);
+    e = Add("e");
+    e->SetEnabled(false);
+    g = Add("g");
+    g->SetVisible(false);
+    panel = Add("panel");
+    panel->SetTabStop(false);
+    panel->SetBounds(100, 0, 100, 100);
+    p1 = Add("p1", panel);
+    p2 = Add("p2", panel);
+    c->SetTabOrder(0);
+    p2->SetTabOrder(0);
+  }
+  TPlain *a, *b, *c, *d, *e, *g, *panel, *p1, *p2;
+};
+
+TEST(TabOrder, ReordersWithinTheParentAndClampsOutOfRangeValues) {
+  TTabFixture f;
+  EXPECT_EQ(f.c->TabOrder(), 0);
+  EXPECT_EQ(f.a->TabOrder(), 1);
+  EXPECT_EQ(f.b->TabOrder(), 2);
+  EXPECT_EQ(f.panel->TabOrder(), 6);
+  EXPECT_EQ(f.p2->TabOrder(), 0);
+  EXPECT_EQ(f.p1->TabOrder(), 1);
+
+  std::vector<std::string> names;
+  for (TWinControl* w : f.form->TabList()) names.push_back(w->Name());
+  // Tab stops only, children after their parent; whether they can take the focus is not asked here.
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "a", "b", "e", "g", "p2", "p1"}));
+
+  f.a->SetTabOrder(99);
+  EXPECT_EQ(f.a->TabOrder(), 6);
+  f.a->SetTabOrder(-1);
+  EXPECT_EQ(f.a->TabOrder(), 6);
+  f.a->SetTabOrder(1);
+  EXPECT_EQ(f.a->TabOrder(), 1);
+  EXPECT_EQ(f.b->TabOrder(), 2);
+
+  TLog log;
+  TPlain loose(nullptr, log, "loose");
+  EXPECT_EQ(loose.TabOrder(), -1);
+  loose.SetTabOrder(3);  // nothing to order it in
+  EXPECT_EQ(loose.TabOrder(), -1);
+
+  // Moving to another parent takes the control out of the old order.
+  f.b->SetParent(f.panel);
+  EXPECT_EQ(f.b->TabOrder(), 2);
+  EXPECT_EQ(f.d->TabOrder(), 2);
+}
+
+TEST(TabOrder, KeysWalkTheFocusableTabStopsAndWrap) {
+  struct Row {
+    const char* what;
+    uint16_t key;
+    uint32_t mods;
+    std::vector<std::string> path;  // the focus after each press, starting on c
+  };
+  const std::vector<Row> rows = {
+      {"Tab", VK_TAB, 0, {"a", "b", "p2", "p1", "c", "a"}},
+      {"Shift+Tab", VK_TAB, kModShift, {"p1", "p2", "b", "a", "c", "p1"}},
+      {"Right", VK_RIGHT, 0, {"a", "b", "p2", "p1", "c"}},
+      {"Down", VK_DOWN, 0, {"a", "b", "p2", "p1", "c"}},
+      {"Left", VK_LEFT, 0, {"p1", "p2", "b", "a", "c"}},
+      {"Up", VK_UP, 0, {"p1", "p2", "b", "a", "c"}},
+      // Ctrl+Tab and Alt+Tab are not the form's: they go on to the controls and the focused one.
+      {"Ctrl+Tab", VK_TAB, kModCtrl, {"c", "c"}},
+      {"Alt+Tab", VK_TAB, kModAlt, {"c", "c"}},
+  };
+  for (const Row& r : rows) {
+    TTabFixture f;
+    f.c->SetFocus();
+    std::vector<std::string> path;
+    for (size_t i = 0; i < r.path.size(); ++i) {
+      f.Down(r.key, r.mods);
+      f.Up(r.key, r.mods);
+      path.push_back(f.Active());
+    }
+    EXPECT_EQ(path, r.path) << r.what;
+  }
+}
+
+TEST(TabOrder, TheStartWithoutFocusAndFromAControlThatIsNoTabStop) {
+  {
+    TTabFixture f;
+    f.Down(VK_TAB);
+    EXPECT_EQ(f.Active(), "c");
+  }
+  {
+    TTabFixture f;
+    f.Down(VK_TAB, kModShift);
+    EXPECT_EQ(f.Active(), "p1");
+  }
+  {
+    // Arrows move an existing focus only.
+    TTabFixture f;
+    f.Down(VK_RIGHT);
+    EXPECT_EQ(f.Active(), "none");
+  }
+  {
+    // d sits between b and the panel in tab order: the walk goes on from there.
+    TTabFixture f;
+    f.d->SetFocus();
+    f.Down(VK_TAB);
+    EXPECT_EQ(f.Active(), "p2");
+    f.d->SetFocus();
+    f.Down(VK_TAB, kModShift);
+    EXPECT_EQ(f.Active(), "b");
+  }
+  {
+    // A control that lost its tab stop while focused is left for the next one.
+    TTabFixture f;
+    f.b->SetFocus();
+    f.b->SetTabStop(false);
+    f.Down(VK_TAB);
+    EXPECT_EQ(f.Active(), "p2");
+  }
+  {
+    // The only focusable tab stop keeps the focus.
+    TKeyFixture f;
+    TPlain* only = f.Add("only");
+    only->SetFocus();
+    f.log.clear();
+    f.Down(VK_TAB);
+    EXPECT_EQ(f.Active(), "only");
+    EXPECT_TRUE(f.log.empty());
+  }
+}
+
+TEST(TabOrder, TheTabKeyDownIsNotDeliveredButItsKeyUpIs) {
+  TTabFixture f;
+  f.c->SetFocus();
+  f.log.clear();
+  f.Down(VK_TAB);
+  f.Up(VK_TAB);
+  const TLog expected = {"c.kill active=a to=a", "a.set active=a from=c", "a.WM_KEYUP 9"};
+  EXPECT_EQ(f.log, expected);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(FocusRouting, CanFocusNeedsAFormAndEveryControlUpToItVisibleAndEnabled) {
+  struct Row {
+    const char* what;
+    std::function<void(TKeyFixture&, TPlain* panel, TPlain* inner)> setup;
+    bool expected;
+  };
+  const std::vector<Row> rows = {
+      {"on a form that is not shown", [](TKeyFixture&, TPlain*, TPlain*) {}, true},
+      {"hidden", [](TKeyFixture&, TPlain*, TPlain* i) { i->SetVisible(false); }, false},
+      {"disabled", [](TKeyFixture&, TPlain*, TPlain* i) { i->SetEnabled(false); }, false},
+      {"in a hidden panel", [](TKeyFixture&, TPlain* p, TPlain*) { p->SetVisible(false); }, false},
+      {"in a disabled panel", [](TKeyFixture&, TPlain* p, TPlain*) { p->SetEnabled(false); }, false},
+      {"the form disabled", [](TKeyFixture& f, TPlain*, TPlain*) { f.form->SetEnabled(false); }, true},
+      {"without a parent", [](TKeyFixture&, TPlain*, TPlain* i) { i->SetParent(nullptr); }, false},
+      {"in a panel without a form", [](TKeyFixture&, TPlain* p, TPlain*) { p->SetParent(nullptr); }, false},
+  };
+  for (const Row& r : rows) {
+    TKeyFixture f;
+    TPlain* panel = f.Add("panel");
+    TPlain* inner = f.Add("inner", panel);
+    r.setup(f, panel, inner);
+    EXPECT_EQ(inner->CanFocus(), r.expected) << r.what;
+    if (r.expected) {
+      inner->SetFocus();
+      EXPECT_EQ(f.form->ActiveControl(), inner) << r.what;
+    } else if (inner->ParentForm() != nullptr) {
+      TPlain* other = f.Add("other");
+      other->SetFocus();
+      EXPECT_THROW(inner->SetFocus(), EInvalidOperation) << r.what;
+      EXPECT_EQ(f.form->ActiveControl(), other) << r.what;
+    }
+    if (inner->Parent() == nullptr) delete inner;
+    if (panel->Parent() == nullptr) delete panel;
+  }
+}
+
+TEST(FocusRouting, KillFocusThenSetFocusAfterTheActiveControlMoved) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  TPlain* b = f.Add("b");
+  a->OnEnter = [&](TObject*) { f.log.push_back("a.OnEnter"); };
+  a->OnExit = [&](TObject*) { f.log.push_back("a.OnExit active=" + f.Active()); };
+  b->OnEnter = [&](TObject*) { f.log.push_back("b.OnEnter active=" + f.Active()); };
+  b->OnExit = [&](TObject*) { f.log.push_back("b.OnExit"); };
+
+  a->SetFocus();
+  EXPECT_EQ(f.log, (TLog{"a.OnEnter", "a.set active=a from=none"}));
+  f.log.clear();
+  b->SetFocus();
+  const TLog expected = {"a.OnExit active=b", "a.kill active=b to=b", "b.OnEnter active=b",
+                         "b.set active=b from=a"};
+  EXPECT_EQ(f.log, expected);
+  EXPECT_TRUE(b->Focused());
+  EXPECT_FALSE(a->Focused());
+
+  // Focusing the focused control again tells nobody.
+  f.log.clear();
+  b->SetFocus();
+  EXPECT_TRUE(f.log.empty());
+
+  // Disabling the focused control takes the focus away from it.
+  b->SetEnabled(false);
+  EXPECT_EQ(f.log, (TLog{"b.OnExit", "b.kill active=none to=none"}));
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(KeyEvents, APlainFocusedControlRaisesItsKeyEvents) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->SetFocus();
+  a->OnKeyDown = [&](TObject* s, uint16_t& k, TShiftState sh) {
+    f.log.push_back((s == a ? "down " : "down? ") + std::to_string(k) + " " + ShiftText(sh));
+  };
+  a->OnKeyUp = [&](TObject*, uint16_t& k, TShiftState sh) {
+    f.log.push_back("up " + std::to_string(k) + " " + ShiftText(sh));
+  };
+  a->OnKeyPress = [&](TObject*, char32_t& k) { f.log.push_back("press " + std::to_string(k)); };
+  f.log.clear();
+  f.Down('A', kModShift);
+  f.Down('A', kModShift, true);
+  f.Type('A', kModShift);
+  f.Up('A', kModShift);
+  f.Down(VK_F5);
+  f.Type(0x416);  // Ж: a character the keyboard typed, whatever the key
+  const TLog expected = {"a.WM_KEYDOWN 65",      "down 65 S",  "a.WM_KEYDOWN 65", "down 65 S",
+                         "a.CM_DIALOGCHAR 65",   "a.WM_CHAR 65", "press 65",       "a.WM_KEYUP 65",
+                         "up 65 S",              "a.WM_KEYDOWN 116", "down 116 ",   "a.CM_DIALOGCHAR 1046",
+                         "a.WM_CHAR 1046",       "press 1046"};
+  EXPECT_EQ(f.log, expected);
+}
+
+TEST(KeyEvents, WithNothingFocusedTheFormGetsTheKeys) {
+  TKeyFixture f;
+  f.form->OnKeyDown = [&](TObject* s, uint16_t& k, TShiftState) {
+    f.log.push_back((s == f.form ? "form down " : "? down ") + std::to_string(k));
+  };
+  f.form->OnKeyPress = [&](TObject*, char32_t& k) { f.log.push_back("form press " + std::to_string(k)); };
+  f.Down('Q');
+  f.Type('q');
+  EXPECT_EQ(f.log, (TLog{"form down 81", "form press 113"}));
+}
+
+TEST(KeyEvents, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
+  struct Row {
+    bool preview;
+    bool formSwallows;
+    TLog expected;
+  };
+  const std::vector<Row> rows = {
+      {false, false, {"a.down", "a.press", "a.up"}},
+      {false, true, {"a.down", "a.press", "a.up"}},
+      {true, false, {"form.down", "a.down", "form.press", "a.press", "form.up", "a.up"}},
+      {true, true, {"form.down", "form.press", "form.up"}},
+  };
+  for (const Row& r : rows) {
+    TKeyFixture f;
+    TPlain* a = f.Add("a");
+    a->SetFocus();
+    TLog events;
+    f.form->SetKeyPreview(r.preview);
+    f.form->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) {
+      events.push_back("form.down");
+      if (r.formSwallows) k = 0;
+    };
+    f.form->OnKeyUp = [&](TObject*, uint16_t& k, TShiftState) {
+      events.push_back("form.up");
+      if (r.formSwallows) k = 0;
+    };
+    f.form->OnKeyPress = [&](TObject*, char32_t& k) {
+      events.push_back("form.press");
+      if (r.formSwallows) k = 0;
+    };
+    a->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { events.push_back("a.down"); };
+    a->OnKeyUp = [&](TObject*, uint16_t&, TShiftState) { events.push_back("a.up"); };
+    a->OnKeyPress = [&](TObject*, char32_t&) { events.push_back("a.press"); };
+    f.Down('Z');
+    f.Type('z');
+    f.Up('Z');
+    EXPECT_EQ(events, r.expected) << r.preview << r.formSwallows;
+  }
+}
+
+TEST(KeyEvents, AltKeysArriveAsSystemKeysAndRaiseTheKeyEvents) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->SetFocus();
+  a->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState s) {
+    f.log.push_back("down " + std::to_string(k) + " " + ShiftText(s));
+  };
+  a->OnKeyUp = [&](TObject*, uint16_t& k, TShiftState s) {
+    f.log.push_back("up " + std::to_string(k) + " " + ShiftText(s));
+  };
+  f.log.clear();
+  f.Down(VK_F4, kModAlt);
+  f.Up(VK_F4, kModAlt);
+  f.Down(VK_SPACE, kModAlt | kModShift);
+  f.Up(VK_SPACE, kModAlt);
+  // Only the system-key handler sees them: the plain key handler is not run on their way.
+  const TLog expected = {"a.WM_SYSKEYDOWN 115", "down 115 A", "a.WM_SYSKEYUP 115", "up 115 A",
+                         "a.WM_SYSKEYDOWN 32",  "down 32 SA", "a.WM_SYSKEYUP 32",  "up 32 A"};
+  EXPECT_EQ(f.log, expected);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(DialogKeys, OfferedKeysAreClaimedOrDeliveredToTheFocusedControl) {
+  struct Row {
+    const char* what;
+    uint16_t key;
+    uint32_t mods;
+    bool offered;  // to the other controls as a dialog key
+    const char* delivered;  // what reaches the focused control when nobody claims the key
+  };
+  const Row rows[] = {
+      {"Enter", VK_RETURN, 0, true, "a.WM_KEYDOWN 13"},
+      {"Shift+Enter", VK_RETURN, kModShift, true, "a.WM_KEYDOWN 13"},
+      {"Alt+Enter", VK_RETURN, kModAlt, true, "a.WM_SYSKEYDOWN 13"},
+      {"Escape", VK_ESCAPE, 0, true, "a.WM_KEYDOWN 27"},
+      {"Ctrl+Escape", VK_ESCAPE, kModCtrl, true, "a.WM_KEYDOWN 27"},
+      {"Ctrl+Tab", VK_TAB, kModCtrl, true, "a.WM_KEYDOWN 9"},
+      {"Space", VK_SPACE, 0, false, "a.WM_KEYDOWN 32"},
+      {"letter", 'A', 0, false, "a.WM_KEYDOWN 65"},
+      {"F1", VK_F1, 0, false, "a.WM_KEYDOWN 112"},
+      // The form takes Tab and the arrows itself: nobody else is asked, nothing is delivered.
+      {"Tab", VK_TAB, 0, false, nullptr},
+      {"Left", VK_LEFT, 0, false, nullptr},
+  };
+  for (bool claim : {false, true})
+    for (const Row& r : rows) {
+      TKeyFixture f;
+      TPlain* a = f.Add("a");
+      TPlain* other = f.Add("other");
+      other->SetTabStop(false);
+      other->ClaimDialogKeys = claim;
+      a->SetFocus();
+      f.log.clear();
+      f.Down(r.key, r.mods);
+      TLog expected;
+      if (r.offered) {
+        expected.push_back("a.CM_DIALOGKEY " + std::to_string(r.key));
+        expected.push_back("other.CM_DIALOGKEY " + std::to_string(r.key));
+      }
+      if (r.delivered && !(r.offered && claim)) expected.push_back(r.delivered);
+      EXPECT_EQ(f.log, expected) << r.what << (claim ? " claimed" : " not claimed");
+      // The key-up is never a dialog key.
+      f.log.clear();
+      f.Up(r.key, r.mods);
+      const std::string up = r.mods & kModAlt ? "a.WM_SYSKEYUP " : "a.WM_KEYUP ";
+      EXPECT_EQ(f.log, (TLog{up + std::to_string(r.key)})) << r.what;
+    }
+}
+
+TEST(DialogKeys, TheFirstControlThatClaimsEndsTheOffer) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  // A container with the base handling passes the offer on to its children in turn.
+  auto* panel = new TCustomControl(nullptr);
+  panel->SetParent(f.form);
+  f.Add("i1", panel);
+  TPlain* i2 = f.Add("i2", panel);
+  f.Add("i3", panel);
+  f.Add("c");
+  a->SetFocus();
+
+  i2->ClaimDialogKeys = true;
+  f.log.clear();
+  f.Down(VK_ESCAPE);
+  EXPECT_EQ(f.log, (TLog{"a.CM_DIALOGKEY 27", "i1.CM_DIALOGKEY 27", "i2.CM_DIALOGKEY 27"}));
+
+  i2->ClaimDialogKeys = false;
+  f.log.clear();
+  f.Down(VK_ESCAPE);
+  const TLog expected = {"a.CM_DIALOGKEY 27", "i1.CM_DIALOGKEY 27", "i2.CM_DIALOGKEY 27",
+                         "i3.CM_DIALOGKEY 27", "c.CM_DIALOGKEY 27", "a.WM_KEYDOWN 27"};
+  EXPECT_EQ(f.log, expected);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(DialogChars, CharactersAreOfferedUnlessTheFocusedControlTakesThem) {
+  struct Row {
+    const char* what;
+    bool wants;
+    uint32_t mods;
+    bool claim;
+    TLog expected;
+  };
+  const std::vector<Row> rows = {
+      {"offered, not claimed", false, 0, false, {"a.CM_DIALOGCHAR 120", "b.CM_DIALOGCHAR 120", "a.WM_CHAR 120"}},
+      {"offered and claimed", false, 0, true, {"a.CM_DIALOGCHAR 120", "b.CM_DIALOGCHAR 120"}},
+      {"the control's own input", true, 0, true, {"a.WM_CHAR 120"}},
+      {"with Alt always offered", true, kModAlt, true, {"a.CM_DIALOGCHAR 120", "b.CM_DIALOGCHAR 120"}},
+  };
+  for (const Row& r : rows) {
+    TKeyFixture f;
+    TPlain* a = f.Add("a");
+    TPlain* b = f.Add("b");
+    a->Wants = r.wants;
+    b->ClaimDialogChars = r.claim;
+    a->SetFocus();
+    f.log.clear();
+    f.Type('x', r.mods);
+    EXPECT_EQ(f.log, r.expected) << r.what;
+  }
+}
+
+TEST(DialogChars, AltWithALetterOrDigitOffersItsCharacterAtTheKeyDown) {
+  struct Row {
+    const char* what;
+    uint16_t key;
+    uint32_t mods;
+    int offered;  // the character offered, or -1
+  };
+  const Row rows[] = {
+      {"Alt+O", 'O', kModAlt, 'o'},
+      {"Shift+Alt+O", 'O', kModAlt | kModShift, 'O'},
+      {"Alt+5", '5', kModAlt, '5'},
+      {"Alt+F1", VK_F1, kModAlt, -1},
+      {"O alone", 'O', 0, -1},
+      {"Ctrl+O", 'O', kModCtrl, -1},
+  };
+  for (bool claim : {false, true})
+    for (const Row& r : rows) {
+      TKeyFixture f;
+      TPlain* a = f.Add("a");
+      TPlain* b = f.Add("b");
+      b->ClaimDialogChars = claim;
+      a->SetFocus();
+      f.log.clear();
+      f.Down(r.key, r.mods);
+      TLog expected;
+      if (r.offered >= 0) {
+        expected.push_back("a.CM_DIALOGCHAR " + std::to_string(r.offered));
+        expected.push_back("b.CM_DIALOGCHAR " + std::to_string(r.offered));
+      }
+      if (r.offered < 0 || !claim)
+        expected.push_back(std::string(r.mods & kModAlt ? "a.WM_SYSKEYDOWN " : "a.WM_KEYDOWN ") +
+                           std::to_string(r.key));
+      EXPECT_EQ(f.log, expected) << r.what << (claim ? " claimed" : " not claimed");
+    }
+}
+
+TEST(DialogChars, AKeyDownThatWasClaimedTypesNothing) {
+  // A backend may still report the character the claimed key would have typed; it must not be
+  // offered a second time nor delivered.
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  TPlain* b = f.Add("b");
+  b->ClaimDialogChars = true;
+  b->ClaimDialogKeys = true;
+  a->SetFocus();
+  f.log.clear();
+  f.Down('O', kModAlt);
+  f.Type('o', kModAlt);
+  f.Up('O', kModAlt);
+  EXPECT_EQ(f.log, (TLog{"a.CM_DIALOGCHAR 111", "b.CM_DIALOGCHAR 111", "a.WM_SYSKEYUP 79"}));
+
+  f.log.clear();
+  f.Down(VK_RETURN);
+  f.Type('\r');
+  f.Up(VK_RETURN);
+  EXPECT_EQ(f.log, (TLog{"a.CM_DIALOGKEY 13", "b.CM_DIALOGKEY 13", "a.WM_KEYUP 13"}));
+
+  // The next key types again.
+  f.log.clear();
+  b->ClaimDialogChars = false;
+  f.Down('P');
+  f.Type('p');
+  EXPECT_EQ(f.log, (TLog{"a.WM_KEYDOWN 80", "a.CM_DIALOGCHAR 112", "b.CM_DIALOGCHAR 112", "a.WM_CHAR 112"}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(BaseClick, OnClickOrTheLinkedActionByTheirIdentityAndTheDesignState) {
+  struct Row {
+    const char* what;
+    bool link;          // an action is linked (its handler becomes OnClick)
+    int onClick;        // 0 leave as linking set it, 1 own handler written after linking, 2 cleared
+    bool designing;
+    const char* expected;  // which handler ran, and with which sender
+  };
+  const Row rows[] = {
+      {"nothing", false, 0, false, ""},
+      {"OnClick only", false, 1, false, "own(control)"},
+      {"linked action", true, 0, false, "execute(action)"},
+      {"linked action, own OnClick", true, 1, false, "own(control)"},
+      {"linked action, OnClick cleared", true, 2, false, "execute(action)"},
+      // In the design state the action is not executed; its handler runs only as the OnClick.
+      {"designing, linked action", true, 0, true, "execute(control)"},
+      {"designing, own OnClick", true, 1, true, "own(control)"},
+      {"designing, OnClick cleared", true, 2, true, ""},
+      {"designing, OnClick only", false, 1, true, "own(control)"},
+  };
+  for (const Row& r : rows) {
+    THeadlessApp app;
+    TLog log;
+    TPlain control(nullptr, log, "control");
+    TBasicAction action(nullptr);
+    std::string ran;
+    const auto who = [&](TObject* s) { return s == &control ? "(control)" : s == &action ? "(action)" : "(?)"; };
+    action.OnExecute = [&](TObject* s) { ran += std::string("execute") + who(s); };
+    if (r.link) control.SetAction(&action);
+    if (r.onClick == 1) control.OnClick = [&](TObject* s) { ran += std::string("own") + who(s); };
+    if (r.onClick == 2) control.OnClick = nullptr;
+    control.SetDesigning(r.designing);
+    control.Click();
+    EXPECT_EQ(ran, r.expected) << r.what;
+  }
+}
+
+TEST(BaseClick, AnActionWithoutAHandlerDoesNothing) {
+  THeadlessApp app;
+  TLog log;
+  TPlain control(nullptr, log, "control");
+  TBasicAction action(nullptr);
+  control.SetAction(&action);
+  EXPECT_FALSE(action.Execute());
+  EXPECT_NO_THROW(control.Click());
+}
+
+}  // namespace
