@@ -24,6 +24,12 @@ __extension__ using TWide = __int128;
 // floor(a / b) for b > 0.
 TWide FloorDiv(TWide a, TWide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Only what the clip let through has changed; the screen need not get the rest.
+void MarkChanged(TCanvas& c, const TCanvasTarget& t, const TRect& r) {
+  const TRect changed = r.Intersect(t.Clip->BoundsRect());
+  if (!changed.IsEmpty()) c.MarkTouched(changed);
+}
+
 }  // namespace
 
 TCanvas::TCanvas() = default;
@@ -33,7 +39,7 @@ void TCanvas::FillLocal(const TCanvasTarget& t, const TRect& local, uint32_t pix
   const TRect r = ToSurface(t, local.Left, local.Top, local.Right, local.Bottom).Intersect(t.Surface.BoundsRect());
   if (r.IsEmpty()) return;
   FillClipped(t.Surface, *t.Clip, r, pixel);
-  Touched(r);
+  MarkChanged(*this, t, r);
 }
 
 void TCanvas::LineTo(int X, int Y) {
@@ -128,8 +134,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic) {
   const TRect dest = ToSurface(t, X, Y, static_cast<int64_t>(X) + src.Width, static_cast<int64_t>(Y) + src.Height);
   BlitClipped(t.Surface, *t.Clip, Clamp32(static_cast<int64_t>(X) + t.Origin.X),
               Clamp32(static_cast<int64_t>(Y) + t.Origin.Y), src, src.BoundsRect(), transparent, key);
-  const TRect touched = dest.Intersect(t.Surface.BoundsRect());
-  if (!touched.IsEmpty()) Touched(touched);
+  MarkChanged(*this, t, dest.Intersect(t.Surface.BoundsRect()));
 }
 
 TColor TCanvas::Pixels(int X, int Y) {
@@ -256,8 +261,9 @@ int DrawText(HDC DC, const std::string& Text, int Count, TRect& R, unsigned Form
     const TRect box = ToSurface(t, x, y, x + w, y + lineHeight);
     if (opaque) FillClipped(t.Surface, clip, box, PixelOf(DC->Brush()->Color()));
     RenderText(t.Surface, clip, box.Left, box.Top, font, lines[i], color, i == 0 ? underline : -1);
-    const TRect touched = box.Intersect(t.Surface.BoundsRect());
-    if (!touched.IsEmpty()) DC->MarkTouched(touched);
+    // Ink may reach past the line box (overhangs, accents) by about a line's height.
+    const TRect inked = ToSurface(t, x - lineHeight, y - lineHeight, x + w + lineHeight, y + 2 * lineHeight);
+    MarkChanged(*DC, t, inked.Intersect(t.Surface.BoundsRect()).Intersect(clip.BoundsRect()));
   }
   return height;
 }
