@@ -12,6 +12,8 @@ TShiftState MouseShift(uint32_t keys, bool dbl) {
   TShiftState s;
   if (keys & MK_SHIFT) s.Include(ssShift);
   if (keys & MK_CONTROL) s.Include(ssCtrl);
+  // The mouse message itself carries no Alt; it is the key state at the event, as for keys.
+  if (Application && (Application->KeyModifiers() & kModAlt)) s.Include(ssAlt);
   if (keys & MK_LBUTTON) s.Include(ssLeft);
   if (keys & MK_RBUTTON) s.Include(ssRight);
   if (keys & MK_MBUTTON) s.Include(ssMiddle);

@@ -305,6 +305,8 @@ uint32_t MouseMessage(TBackendEventKind kind, TBackendMouseButton b, bool dbl) {
 }  // namespace
 
 TControl* TCustomForm::ControlAtPos(TPoint P) const {
+  // Controls may hang out of the window; what lies outside is not under the pointer.
+  if (!ClientRect().Contains(P)) return nullptr;
   const TWinControl* parent = this;
   TControl* found = nullptr;
   for (;;) {

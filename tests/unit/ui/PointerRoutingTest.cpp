@@ -1,0 +1,365 @@
+// How a form hands pointer events to its controls: which control gets a press, the capture of a left
+// press, enter and leave, the click before the mouse-up, the events' arguments and the pointer shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/HeadlessApp.h"
+
+namespace {
+
+using K = TBackendEventKind;
+using MB = TBackendMouseButton;
+using TLog = std::vector<std::string>;
+
+std::string ShiftText(TShiftState S) {
+  std::string t;
+  const std::pair<TShiftStateItem, char> kItems[] = {{ssShift, 'S'}, {ssCtrl, 'C'}, {ssAlt, 'A'}, {ssLeft, 'L'},
+                                                     {ssRight, 'R'}, {ssMiddle, 'M'}, {ssDouble, 'D'}};
+  for (const auto& [item, letter] : kItems)
+    if (S.Contains(item)) t += letter;
+  return "[" + t + "]";
+}
+
+std::string ButtonText(TMouseButton B) { return B == mbLeft ? "L" : B == mbRight ? "R" : "M"; }
+
+std::string NameOf(TObject* Sender) {
+  auto* c = dynamic_cast<TComponent*>(Sender);
+  return c ? c->Name() : "?";
+}
+
+// A control that writes every pointer event it raises into a shared log, under the sender's name.
+class TSpyControl : public TCustomControl {
+ public:
+  TSpyControl(TWinControl* AParent, const std::string& AName, TRect R, TLog& Log) : TCustomControl(nullptr) {
+    SetName(AName);
+    SetParent(AParent);
+    SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    OnMouseDown = [&Log](TObject* Sender, TMouseButton B, TShiftState S, int X, int Y) {
+      Log.push_back(NameOf(Sender) + " down " + ButtonText(B) + " " + std::to_string(X) + "," + std::to_string(Y) +
+                    " " + ShiftText(S));
+    };
+    OnMouseMove = [&Log](TObject* Sender, TShiftState S, int X, int Y) {
+      Log.push_back(NameOf(Sender) + " move " + std::to_string(X) + "," + std::to_string(Y) + " " + ShiftText(S));
+    };
+    OnMouseUp = [&Log](TObject* Sender, TMouseButton B, TShiftState S, int X, int Y) {
+      Log.push_back(NameOf(Sender) + " up " + ButtonText(B) + " " + std::to_string(X) + "," + std::to_string(Y) +
+                    " " + ShiftText(S));
+    };
+    OnMouseEnter = [&Log](TObject* Sender) { Log.push_back(NameOf(Sender) + " enter"); };
+    OnMouseLeave = [&Log](TObject* Sender) { Log.push_back(NameOf(Sender) + " leave"); };
+    OnClick = [&Log](TObject* Sender) { Log.push_back(NameOf(Sender) + " click"); };
+  }
+};
+
+// A 300 x 200 window:
+//   A (20, 20, 100 x 80) at the bottom, B (80, 50, 100 x 80) above it, C (60, 40, 50 x 50) above both
+//   but hidden, P (200, 100, 80 x 80) holding Q (10, 10, 30 x 30), and E (-30, 150, 60 x 30) hanging
+//   over the window's left side.
+struct TRouting {
+  TRouting() {
+    app.App->CreateForm(form);
+    form->SetName("Form");
+    form->Show();
+    A = new TSpyControl(form, "A", Bounds(20, 20, 100, 80), log);
+    B = new TSpyControl(form, "B", Bounds(80, 50, 100, 80), log);
+    C = new TSpyControl(form, "C", Bounds(60, 40, 50, 50), log);
+    C->Hide();
+    P = new TSpyControl(form, "P", Bounds(200, 100, 80, 80), log);
+    Q = new TSpyControl(P, "Q", Bounds(10, 10, 30, 30), log);
+    E = new TSpyControl(form, "E", Bounds(-30, 150, 60, 30), log);
+    window = app.Backend->LastWindow();
+    app.App->ProcessMessages();
+  }
+
+  void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false, uint32_t Modifiers = 0) {
+    const uint32_t bit = 1u << static_cast<unsigned>(Button);
+    if (Kind == K::MouseDown) held |= bit;
+    if (Kind == K::MouseUp) held &= ~bit;
+    TBackendEvent e;
+    e.Kind = Kind;
+    e.WindowId = form->Window()->Id();
+    e.X = X;
+    e.Y = Y;
+    e.Button = Button;
+    e.DoubleClick = Double;
+    e.ButtonsHeld = held;
+    e.Modifiers = Modifiers;
+    app.Backend->Post(e);
+    app.App->ProcessMessages();
+  }
+  void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
+  void Press(int X, int Y, MB Button = MB::Left) { Send(K::MouseDown, X, Y, Button); }
+  void Release(int X, int Y, MB Button = MB::Left) { Send(K::MouseUp, X, Y, Button); }
+  void LeaveWindow() { Send(K::PointerLeftWindow, 0, 0); }
+  // The log since the last call.
+  TLog Take() {
+    TLog out;
+    out.swap(log);
+    return out;
+  }
+
+  THeadlessApp app;
+  TTestForm* form = nullptr;
+  TSpyControl *A, *B, *C, *P, *Q, *E;
+  THeadlessWindow* window = nullptr;
+  TLog log;
+  uint32_t held = 0;
+};
+
+// The entries whose text contains one of the words, in order.
+TLog Only(const TLog& Log, std::initializer_list<const char*> Words) {
+  TLog out;
+  for (const std::string& s : Log)
+    for (const char* w : Words)
+      if (s.find(w) != std::string::npos) {
+        out.push_back(s);
+        break;
+      }
+  return out;
+}
+
+TLog Sorted(TLog Log) {
+  std::sort(Log.begin(), Log.end());
+  return Log;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(PointerRouting, ThePressGoesToTheTopmostVisibleControl) {
+  TRouting r;
+  struct Row {
+    int X, Y;
+    const char* Down;  // none when nothing should get the press
+  };
+  const auto check = [&r](const Row& row) {
+    SCOPED_TRACE("press at (" + std::to_string(row.X) + ", " + std::to_string(row.Y) + ")");
+    r.Move(row.X, row.Y);
+    r.Take();
+    r.Press(row.X, row.Y);
+    const TLog downs = Only(r.Take(), {" down "});
+    EXPECT_EQ(downs, row.Down ? TLog{row.Down} : TLog{});
+    r.Release(row.X, row.Y);
+  };
+  const Row hidden[] = {
+      {30, 30, "A down L 10,10 [L]"},
+      {100, 60, "B down L 20,10 [L]"},  // A, B and the hidden C all hold it
+      {65, 45, "A down L 45,25 [L]"},   // A and the hidden C
+      {150, 120, "B down L 70,70 [L]"},
+      {205, 105, "P down L 5,5 [L]"},
+      {215, 115, "Q down L 5,5 [L]"},   // a child before its parent
+      {10, 160, "E down L 40,10 [L]"},
+      {5, 5, nullptr},
+      {250, 60, nullptr},
+  };
+  for (const Row& row : hidden) check(row);
+
+  r.C->Show();
+  const Row shown[] = {
+      {65, 45, "C down L 5,5 [L]"},
+      {100, 60, "C down L 40,20 [L]"},
+      {115, 60, "B down L 35,10 [L]"},
+  };
+  for (const Row& row : shown) check(row);
+}
+
+TEST(PointerRouting, ALeftPressCapturesThePointerUntilTheLeftRelease) {
+  TRouting r;
+  r.Move(30, 30);
+  r.Take();
+  r.Press(30, 30);
+  EXPECT_EQ(r.Take(), TLog{"A down L 10,10 [L]"});
+  EXPECT_EQ(r.form->MouseCapture(), r.A);
+  // Far outside the window, and over another control: still A's, in A's own coordinates.
+  r.Move(-500, 2000);
+  EXPECT_EQ(Sorted(r.Take()), Sorted({"A move -520,1980 [L]", "A leave"}));
+  r.Move(150, 120);
+  EXPECT_EQ(Sorted(r.Take()), Sorted({"A move 130,100 [L]", "B enter"}));
+  r.Move(100000, -100000);
+  EXPECT_EQ(Sorted(r.Take()), Sorted({"A move 99980,-100020 [L]", "B leave"}));
+  // A right press and release in between leave the capture alone.
+  r.Press(150, 120, MB::Right);
+  r.Release(150, 120, MB::Right);
+  EXPECT_EQ(Only(r.Take(), {" down ", " up "}), (TLog{"A down R 130,100 [LR]", "A up R 130,100 [L]"}));
+  r.Release(150, 120);
+  EXPECT_EQ(Only(r.Take(), {" up ", " click"}), TLog{"A up L 130,100 []"});
+  EXPECT_EQ(r.form->MouseCapture(), nullptr);
+  r.Move(151, 120);
+  EXPECT_EQ(r.Take(), TLog{"B move 71,70 []"});
+}
+
+TEST(PointerRouting, OtherButtonsDoNotCapture) {
+  for (const MB button : {MB::Right, MB::Middle}) {
+    const std::string b = button == MB::Right ? "R" : "M";
+    SCOPED_TRACE(b);
+    TRouting r;
+    r.Move(30, 30);
+    r.Take();
+    r.Press(30, 30, button);
+    EXPECT_EQ(r.Take(), TLog{"A down " + b + " 10,10 [" + b + "]"});
+    EXPECT_EQ(r.form->MouseCapture(), nullptr);
+    r.Send(K::MouseMove, 150, 120, button);
+    EXPECT_EQ(Sorted(r.Take()), Sorted({"A leave", "B enter", "B move 70,70 [" + b + "]"}));
+    r.Release(150, 120, button);
+    EXPECT_EQ(r.Take(), TLog{"B up " + b + " 70,70 []"});
+  }
+}
+
+TEST(PointerRouting, NothingOutsideTheWindowReachesAControlWithoutCapture) {
+  TRouting r;
+  // A press on the bare form captures nothing; E hangs out of the window where the pointer goes.
+  r.Move(250, 60);
+  r.Press(250, 60);
+  r.Move(-10, 160);
+  r.Release(-10, 160);
+  r.Move(-10, 165);
+  EXPECT_EQ(r.Take(), TLog{});
+  EXPECT_EQ(r.form->ControlUnderPointer(), nullptr);
+}
+
+TEST(PointerRouting, EnterAndLeaveFollowTheControlUnderThePointer) {
+  TRouting r;
+  struct Row {
+    int X, Y;
+    TLog Expected;
+  };
+  const std::vector<Row> rows = {
+      {5, 5, {}},
+      {30, 30, {"A enter"}},
+      {31, 30, {}},
+      {100, 60, {"A leave", "B enter"}},
+      {150, 120, {}},
+      {205, 105, {"B leave", "P enter"}},
+      {215, 115, {"P leave", "Q enter"}},  // the parent's own event stays quiet while its child is entered
+      {205, 105, {"Q leave", "P enter"}},
+      {250, 60, {"P leave"}},
+      {10, 160, {"E enter"}},
+      {-10, 160, {"E leave"}},  // inside E's rectangle, but outside the window
+      {10, 160, {"E enter"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("move to (" + std::to_string(row.X) + ", " + std::to_string(row.Y) + ")");
+    r.Move(row.X, row.Y);
+    EXPECT_EQ(Only(r.Take(), {" enter", " leave"}), row.Expected);
+  }
+  r.LeaveWindow();
+  EXPECT_EQ(r.Take(), TLog{"E leave"});
+}
+
+TEST(PointerRouting, AControlMovingUnderAStillPointerIsLeftAndEntered) {
+  TRouting r;
+  r.A->SetCursor(crHandPoint);
+  r.B->SetCursor(crSizeAll);
+  r.Move(100, 60);
+  ASSERT_EQ(r.form->ControlUnderPointer(), r.B);
+  r.Take();
+  // B steps aside in its own handler; A is uncovered under the pointer.
+  r.B->OnMouseDown = [&r](TObject*, TMouseButton, TShiftState, int, int) { r.B->SetLeft(200); };
+  r.Press(100, 60, MB::Right);
+  EXPECT_EQ(r.Take(), (TLog{"B leave", "A enter"}));
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::Hand);
+  // A puts B back over the pointer.
+  r.A->OnMouseUp = [&r](TObject*, TMouseButton, TShiftState, int, int) { r.B->SetLeft(80); };
+  r.Release(100, 60, MB::Right);
+  EXPECT_EQ(r.Take(), (TLog{"A leave", "B enter"}));
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeAll);
+}
+
+TEST(PointerRouting, TheClickComesBeforeTheMouseUpOnlyForALeftReleaseInside) {
+  struct Row {
+    MB Button;
+    int X, Y;  // release point in A's client coordinates; A is 100 x 80
+    bool Click;
+  };
+  const Row rows[] = {
+      {MB::Left, 0, 0, true},    {MB::Left, 99, 79, true},   {MB::Left, 50, 40, true},
+      {MB::Left, 100, 40, false}, {MB::Left, 40, 80, false}, {MB::Left, -1, 40, false},
+      {MB::Left, 40, -1, false},  {MB::Right, 50, 40, false}, {MB::Middle, 50, 40, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(row.Button)) + " released at (" + std::to_string(row.X) + ", " +
+                 std::to_string(row.Y) + ")");
+    TRouting r;
+    r.Press(30, 30, row.Button);
+    r.Release(20 + row.X, 20 + row.Y, row.Button);
+    const TLog got = Only(r.Take(), {"A click", "A up "});
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.front() == "A click", row.Click);
+    EXPECT_EQ(got.size(), row.Click ? 2u : 1u);
+    EXPECT_EQ(got.back().rfind("A up ", 0), 0u);
+  }
+}
+
+TEST(PointerRouting, EventsCarrySenderButtonShiftAndPosition) {
+  struct Row {
+    K Kind;
+    MB Button;
+    bool Double;
+    uint32_t Held, Modifiers;
+    const char* Expected;
+  };
+  const Row rows[] = {
+      {K::MouseDown, MB::Left, false, 1, kModShift, "A down L 10,10 [SL]"},
+      {K::MouseDown, MB::Left, true, 1, 0, "A down L 10,10 [LD]"},
+      {K::MouseDown, MB::Right, false, 3, kModCtrl, "A down R 10,10 [CLR]"},
+      {K::MouseDown, MB::Middle, false, 4, kModAlt, "A down M 10,10 [AM]"},
+      {K::MouseMove, MB::Left, false, 0, kModShift | kModCtrl, "A move 10,10 [SC]"},
+      {K::MouseMove, MB::Left, false, 6, 0, "A move 10,10 [RM]"},
+      {K::MouseUp, MB::Right, false, 1, kModAlt, "A up R 10,10 [AL]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Expected);
+    TRouting r;
+    r.Move(30, 30);
+    r.Take();
+    r.held = row.Held;
+    TBackendEvent e;
+    e.Kind = row.Kind;
+    e.WindowId = r.form->Window()->Id();
+    e.X = 30;
+    e.Y = 30;
+    e.Button = row.Button;
+    e.DoubleClick = row.Double;
+    e.ButtonsHeld = row.Held;
+    e.Modifiers = row.Modifiers;
+    r.app.Backend->Post(e);
+    r.app.App->ProcessMessages();
+    EXPECT_EQ(r.Take(), TLog{row.Expected});
+  }
+}
+
+TEST(PointerRouting, TheWindowShowsTheShapeOfTheControlUnderThePointer) {
+  TRouting r;
+  r.form->SetCursor(crHourGlass);
+  r.A->SetCursor(crHandPoint);
+  r.B->SetCursor(crSizeAll);
+  r.Q->SetCursor(crIBeam);
+  struct Row {
+    int X, Y;
+    TSystemCursor Shape;
+  };
+  const Row rows[] = {
+      {5, 5, TSystemCursor::Wait},       {30, 30, TSystemCursor::Hand},  {100, 60, TSystemCursor::SizeAll},
+      {215, 115, TSystemCursor::IBeam},  {205, 105, TSystemCursor::Arrow}, {250, 60, TSystemCursor::Wait},
+      {30, 30, TSystemCursor::Hand},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("at (" + std::to_string(row.X) + ", " + std::to_string(row.Y) + ")");
+    r.Move(row.X, row.Y);
+    EXPECT_EQ(r.window->Cursor(), row.Shape);
+  }
+  // Over A: A's new shape shows at once, other controls' and the form's do not.
+  r.A->SetCursor(crNo);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::No);
+  r.B->SetCursor(crSizeWE);
+  r.form->SetCursor(crSizeNS);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::No);
+  r.Move(5, 5);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNS);
+  r.form->SetCursor(crSizeNWSE);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNWSE);
+}
+
+}  // namespace
