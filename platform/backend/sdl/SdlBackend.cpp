@@ -1,0 +1,464 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <langinfo.h>
+
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/backend/sdl/SdlKeys.h"
+#include "platform/system/SysUtils.h"
+
+namespace {
+
+// Held by the backend and by each window, so that a window destroyed after the backend finds SDL shut down
+// rather than a dangling backend.
+struct TSdlShared {
+  bool VideoUp = false;
+  std::unordered_set<uint32_t> Windows;
+  std::array<SDL_Cursor*, static_cast<size_t>(TSystemCursor::SizeAll) + 1> Cursors{};
+  int CurrentCursor = -1;
+
+  void EnsureVideo() {
+    if (VideoUp) return;
+    // The GL-backed window surface costs start-up time, memory and CPU per move on machines without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL would turn SIGINT and SIGTERM into a quit event that a program with windows never sees.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL's default of 32 pixels turns quick clicks on two neighbouring things into a double click.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    }
+    VideoUp = true;
+    SDL_StartTextInput();
+  }
+};
+
+SDL_SystemCursor SdlCursorFor(TSystemCursor c) {
+  switch (c) {
+    case TSystemCursor::Arrow: return SDL_SYSTEM_CURSOR_ARROW;
+    case TSystemCursor::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case TSystemCursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case TSystemCursor::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case TSystemCursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case TSystemCursor::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case TSystemCursor::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case TSystemCursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case TSystemCursor::No: return SDL_SYSTEM_CURSOR_NO;
+    case TSystemCursor::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+  }
+  return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+class TSdlWindow final : public IBackendWindow {
+ public:
+  TSdlWindow(std::shared_ptr<TSdlShared> Shared, const TWindowParams& Params) : FShared(std::move(Shared)) {
+    FShared->EnsureVideo();
+    if (Params.ClientWidth <= 0 || Params.ClientHeight <= 0) {
+      throw Exception("Cannot create a window of " + IntToStr(Params.ClientWidth) + " x " +
+                      IntToStr(Params.ClientHeight) + " pixels");
+    }
+    const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
+    FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
+                               Params.ClientHeight, SDL_WINDOW_HIDDEN);
+    if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+    FId = SDL_GetWindowID(FWindow);
+    FShared->Windows.insert(FId);
+    if (icon) SetIcon(*icon);
+  }
+
+  ~TSdlWindow() override {
+    FShared->Windows.erase(FId);
+    if (FShared->VideoUp) SDL_DestroyWindow(FWindow);
+  }
+
+  TSdlWindow(const TSdlWindow&) = delete;
+  TSdlWindow& operator=(const TSdlWindow&) = delete;
+
+  uint32_t Id() const override { return FId; }
+
+  void SetCaption(const std::string& Caption) override { SDL_SetWindowTitle(FWindow, Caption.c_str()); }
+
+  void SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) override {
+    if (ClientWidth <= 0 || ClientHeight <= 0) {
+      throw Exception("Cannot size a window to " + IntToStr(ClientWidth) + " x " + IntToStr(ClientHeight) +
+                      " pixels");
+    }
+    SDL_SetWindowPosition(FWindow, Left, Top);
+    SDL_SetWindowSize(FWindow, ClientWidth, ClientHeight);
+  }
+
+  void Show() override {
+    SDL_ShowWindow(FWindow);
+    FVisible = true;
+  }
+
+  void Hide() override {
+    SDL_HideWindow(FWindow);
+    FVisible = false;
+  }
+
+  bool Visible() const override { return FVisible; }
+
+  void Present(const TSurface& Back, const std::vector<TRect>& Rects) override {
+    if (Rects.empty() || !Back.Bits) return;
+    // Asked for every time: SDL drops the surface when the window's size changes and hands out a new one
+    // here, so a pointer kept from an earlier call may already be freed.
+    SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
+    if (!screen) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+    const TRect limit = Back.BoundsRect().Intersect(TRect{0, 0, screen->w, screen->h});
+    FDirty.clear();
+    const bool locked = SDL_MUSTLOCK(screen);
+    if (locked && SDL_LockSurface(screen) != 0) {
+      throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+    }
+    for (const TRect& asked : Rects) {
+      const TRect r = asked.Intersect(limit);
+      if (r.IsEmpty()) continue;
+      const uint32_t* src = Back.Row(r.Top) + r.Left;
+      auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.Top) * screen->pitch +
+                  static_cast<ptrdiff_t>(r.Left) * screen->format->BytesPerPixel;
+      // A plain row copy when the screen takes 0x00RRGGBB words, which it does on every usual display.
+      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, Back.Stride * 4,
+                        screen->format->format, dst, screen->pitch);
+      FDirty.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+    }
+    if (locked) SDL_UnlockSurface(screen);
+    if (!FDirty.empty()) SDL_UpdateWindowSurfaceRects(FWindow, FDirty.data(), static_cast<int>(FDirty.size()));
+  }
+
+  void SetCursor(TSystemCursor Cursor) override {
+    const int index = static_cast<int>(Cursor);
+    if (index < 0 || index >= static_cast<int>(FShared->Cursors.size())) {
+      throw Exception("Unknown cursor " + IntToStr(index));
+    }
+    if (FShared->CurrentCursor == index) return;
+    SDL_Cursor*& c = FShared->Cursors[static_cast<size_t>(index)];
+    if (!c) c = SDL_CreateSystemCursor(SdlCursorFor(Cursor));
+    // A display without that shape keeps the one it shows.
+    if (!c) return;
+    SDL_SetCursor(c);
+    FShared->CurrentCursor = index;
+  }
+
+ private:
+  // SDL takes a single picture, and the window system scales it down better than up.
+  static const TIconImage* LargestIcon(const std::vector<TIconImage>& Images) {
+    const TIconImage* best = nullptr;
+    for (const TIconImage& im : Images) {
+      if (im.Size <= 0 || im.Pixels.size() != static_cast<size_t>(im.Size) * static_cast<size_t>(im.Size)) {
+        throw Exception("Icon image of size " + IntToStr(im.Size) + " holds " +
+                        IntToStr(static_cast<int64_t>(im.Pixels.size())) + " pixels");
+      }
+      if (!best || im.Size > best->Size) best = &im;
+    }
+    return best;
+  }
+
+  // An icon SDL cannot take leaves the window system's default one: not worth failing the window for.
+  void SetIcon(const TIconImage& Icon) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Icon.Pixels.data()), Icon.Size,
+                                                        Icon.Size, 32, Icon.Size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(FWindow, s);
+    SDL_FreeSurface(s);
+  }
+
+  std::shared_ptr<TSdlShared> FShared;
+  SDL_Window* FWindow = nullptr;
+  uint32_t FId = 0;
+  bool FVisible = false;
+  std::vector<SDL_Rect> FDirty;
+};
+
+// Decodes UTF-8 as SDL hands it over; a broken sequence becomes U+FFFD rather than vanishing.
+void AppendCodePoints(std::string_view s, std::vector<char32_t>& out) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    bool ok = true;
+    for (int k = 0; k < extra; ++k, ++j) {
+      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    // After a truncated sequence, j is the byte that broke it, which starts over.
+    const bool valid = ok && cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    out.push_back(valid ? cp : char32_t{0xFFFD});
+    i = j;
+  }
+}
+
+uint32_t ButtonBit(TBackendMouseButton b) {
+  switch (b) {
+    case TBackendMouseButton::Left: return 1;
+    case TBackendMouseButton::Right: return 2;
+    case TBackendMouseButton::Middle: return 4;
+  }
+  return 0;
+}
+
+uint32_t ButtonsFromSdlState(uint32_t state) {
+  uint32_t held = 0;
+  if (state & SDL_BUTTON_LMASK) held |= 1;
+  if (state & SDL_BUTTON_RMASK) held |= 2;
+  if (state & SDL_BUTTON_MMASK) held |= 4;
+  return held;
+}
+
+// SDL's message box on X11 draws with the C library's multibyte functions in the locale the environment
+// names; under the plain C locale a text with any letter beyond ASCII comes out blank. While the box is up,
+// the environment names a UTF-8 locale instead (the box runs in a child process that reads it then).
+class TUtf8LocaleForBox {
+ public:
+  TUtf8LocaleForBox() {
+    if (EnvironmentIsUtf8()) return;
+    const char* name = FirstUtf8Locale();
+    if (!name) return;
+    if (const char* old = std::getenv("LC_ALL")) {
+      FHadOld = true;
+      FOld = old;
+    }
+    FChanged = setenv("LC_ALL", name, 1) == 0;
+  }
+  ~TUtf8LocaleForBox() {
+    if (!FChanged) return;
+    if (FHadOld) {
+      setenv("LC_ALL", FOld.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+  TUtf8LocaleForBox(const TUtf8LocaleForBox&) = delete;
+  TUtf8LocaleForBox& operator=(const TUtf8LocaleForBox&) = delete;
+
+ private:
+  // Tries the locale out on LC_CTYPE and puts the program's own back afterwards.
+  static bool TryCtype(const char* name, bool needUtf8) {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    bool ok = std::setlocale(LC_CTYPE, name) != nullptr;
+    if (ok && needUtf8) ok = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return ok;
+  }
+  static bool EnvironmentIsUtf8() { return TryCtype("", true); }
+  static const char* FirstUtf8Locale() {
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      if (TryCtype(name, true)) return name;
+    }
+    return nullptr;
+  }
+
+  bool FChanged = false;
+  bool FHadOld = false;
+  std::string FOld;
+};
+
+class TSdlBackend final : public IBackend {
+ public:
+  TSdlBackend() : FShared(std::make_shared<TSdlShared>()) {}
+
+  ~TSdlBackend() override {
+    if (!FShared->VideoUp) return;
+    for (SDL_Cursor*& c : FShared->Cursors) {
+      if (c) SDL_FreeCursor(c);
+      c = nullptr;
+    }
+    FShared->VideoUp = false;
+    SDL_Quit();
+  }
+
+  TSdlBackend(const TSdlBackend&) = delete;
+  TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+  std::unique_ptr<IBackendWindow> CreateWindow(const TWindowParams& Params) override {
+    return std::make_unique<TSdlWindow>(FShared, Params);
+  }
+
+  bool PollEvent(TBackendEvent& Event) override {
+    FShared->EnsureVideo();
+    for (;;) {
+      if (TakePending(Event)) return true;
+      SDL_Event e;
+      if (!SDL_PollEvent(&e)) return false;
+      if (Translate(e, Event)) return true;
+    }
+  }
+
+  bool WaitEvent(TBackendEvent& Event) override {
+    FShared->EnsureVideo();
+    for (;;) {
+      if (TakePending(Event)) return true;
+      SDL_Event e;
+      if (!SDL_WaitEvent(&e)) throw Exception(std::string("Waiting for window events failed: ") + SDL_GetError());
+      if (Translate(e, Event)) return true;
+    }
+  }
+
+  void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override {
+    // Return and Escape both close it, the way a one-button box closes everywhere else.
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    SDL_Window* parent = FShared->VideoUp ? SDL_GetKeyboardFocus() : nullptr;
+    const SDL_MessageBoxData box{
+        static_cast<Uint32>(IsError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION),
+        parent,
+        Title.c_str(),
+        Text.c_str(),
+        1,
+        &ok,
+        nullptr};
+    int pressed = -1;
+    const TUtf8LocaleForBox utf8;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+      // Without a display the user can still read it where the program was started from.
+      std::fprintf(stderr, "%s: %s\n", Title.c_str(), Text.c_str());
+    }
+  }
+
+  int ScreenPixelsPerInch() override {
+    FShared->EnsureVideo();
+    float ddpi = 0;
+    float hdpi = 0;
+    float vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0) || !std::isfinite(hdpi)) return 96;
+    return static_cast<int>(std::lround(hdpi));
+  }
+
+ private:
+  bool TakePending(TBackendEvent& Event) {
+    if (FPending.empty()) return false;
+    Event = FPending.front();
+    FPending.pop_front();
+    return true;
+  }
+
+  bool Known(uint32_t WindowId) const { return FShared->Windows.count(WindowId) != 0; }
+
+  // False for events the platform does not use or that belong to no window of ours.
+  bool Translate(const SDL_Event& e, TBackendEvent& out) {
+    out = TBackendEvent{};
+    switch (e.type) {
+      case SDL_WINDOWEVENT: {
+        if (!Known(e.window.windowID)) return false;
+        out.WindowId = e.window.windowID;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.Kind = TBackendEventKind::CloseRequest; return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
+          default: return false;
+        }
+      }
+      case SDL_MOUSEMOTION: {
+        if (!Known(e.motion.windowID) || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        FHeld = ButtonsFromSdlState(e.motion.state);
+        out.Kind = TBackendEventKind::MouseMove;
+        out.WindowId = e.motion.windowID;
+        out.X = e.motion.x;
+        out.Y = e.motion.y;
+        out.ButtonsHeld = FHeld;
+        out.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!Known(e.button.windowID) || e.button.which == SDL_TOUCH_MOUSEID) return false;
+        switch (e.button.button) {
+          case SDL_BUTTON_LEFT: out.Button = TBackendMouseButton::Left; break;
+          case SDL_BUTTON_RIGHT: out.Button = TBackendMouseButton::Right; break;
+          case SDL_BUTTON_MIDDLE: out.Button = TBackendMouseButton::Middle; break;
+          default: return false;
+        }
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        // Held buttons as they are after this event: a press counts its button, a release no longer does.
+        if (down) {
+          FHeld |= ButtonBit(out.Button);
+        } else {
+          FHeld &= ~ButtonBit(out.Button);
+        }
+        out.Kind = down ? TBackendEventKind::MouseDown : TBackendEventKind::MouseUp;
+        out.WindowId = e.button.windowID;
+        out.X = e.button.x;
+        out.Y = e.button.y;
+        // Only the press of a double click says so; its release is an ordinary one.
+        out.DoubleClick = down && e.button.clicks >= 2;
+        out.ButtonsHeld = FHeld;
+        out.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
+        return true;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (!Known(e.key.windowID)) return false;
+        const uint16_t vk = VirtualKeyFromSdl(e.key.keysym);
+        if (vk == 0) return false;
+        out.Kind = e.type == SDL_KEYDOWN ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp;
+        out.WindowId = e.key.windowID;
+        out.VirtualKey = vk;
+        out.Repeat = e.key.repeat != 0;
+        out.Modifiers = ModifiersFromSdl(e.key.keysym.mod);
+        return true;
+      }
+      case SDL_TEXTINPUT: {
+        if (!Known(e.text.windowID)) return false;
+        FChars.clear();
+        AppendCodePoints(std::string_view(e.text.text), FChars);
+        TBackendEvent c;
+        c.Kind = TBackendEventKind::Char;
+        c.WindowId = e.text.windowID;
+        c.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
+        for (char32_t ch : FChars) {
+          c.Character = ch;
+          FPending.push_back(c);
+        }
+        return TakePending(out);
+      }
+      default: return false;
+    }
+  }
+
+  std::shared_ptr<TSdlShared> FShared;
+  std::deque<TBackendEvent> FPending;
+  std::vector<char32_t> FChars;
+  uint32_t FHeld = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }

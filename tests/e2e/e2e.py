@@ -1,0 +1,641 @@
+"""Harness for end-to-end tests: the real program in a private X server (Xvfb), driven with xdotool.
+
+A test module is a plain unittest module:
+
+    import e2e
+
+    class StartUp(e2e.TestCase):
+        def test_window(self):
+            app = self.start_app(self.sandbox().exe)
+            win = self.wait_window("Caption of the main window")
+            ...
+
+    if __name__ == "__main__":
+        e2e.main()
+
+and is run as `python3 test_x.py <path of the picture-board executable> [unittest arguments]`.
+
+Every wait has a deadline and raises WaitTimeout (a test failure) when it passes; every process the harness
+starts is killed when the test ends, and also when the Python process dies, so nothing is left behind.
+Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's `import`; Python's standard library only.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+DEFAULT_TIMEOUT = 20.0
+SCREEN_WIDTH = 1280
+SCREEN_HEIGHT = 1024
+
+# Set by main() from the command line.
+EXE = None
+
+REQUIRED_TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+
+
+class WaitTimeout(AssertionError):
+    """A waited-for state did not come before its deadline."""
+
+
+class HarnessError(RuntimeError):
+    """A tool of the harness failed: the test could not be carried out."""
+
+
+def wait_for(predicate, timeout=DEFAULT_TIMEOUT, what="a condition", interval=0.05):
+    """Calls predicate until it returns something true and returns that; raises WaitTimeout at the deadline."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise WaitTimeout("waited %.1f s for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# --- processes -------------------------------------------------------------------------------------------
+
+_libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # Runs in the child before exec: a harness killed by a test runner's timeout takes its X server and
+    # program along instead of leaving them running.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    os.setsid()
+
+
+def _kill_group(proc, grace=3.0):
+    """Ends proc and everything it started (its own session): TERM, then KILL after the grace time."""
+    if proc.poll() is not None:
+        _kill_leftovers(proc.pid)
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        pass
+    _kill_leftovers(proc.pid)
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        raise HarnessError("process %d did not end after SIGKILL" % proc.pid)
+
+
+def _kill_leftovers(pgid):
+    # A process that has ended may leave children in its group (a message box runs in a forked child).
+    try:
+        os.killpg(pgid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def run_tool(args, env=None, timeout=DEFAULT_TIMEOUT, check=True):
+    """Runs a command-line tool to its end and returns its standard output as bytes."""
+    try:
+        done = subprocess.run(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise HarnessError("%s did not finish within %.1f s" % (" ".join(args), timeout))
+    if check and done.returncode != 0:
+        raise HarnessError("%s failed with exit code %d: %s" % (
+            " ".join(args), done.returncode, done.stderr.decode(errors="replace").strip()))
+    return done.stdout
+
+
+def missing_tools():
+    return [t for t in REQUIRED_TOOLS if shutil.which(t) is None]
+
+
+# --- pictures --------------------------------------------------------------------------------------------
+
+class Image:
+    """RGB pixels of a capture; pixel(x, y) gives an (r, g, b) tuple."""
+
+    def __init__(self, width, height, data):
+        if len(data) != width * height * 3:
+            raise HarnessError("image of %dx%d with %d bytes" % (width, height, len(data)))
+        self.width = width
+        self.height = height
+        self.data = bytes(data)
+
+    @classmethod
+    def from_ppm(cls, blob):
+        # P6 header: magic, width, height, maxval, each separated by whitespace (comments are not written
+        # by ImageMagick), then one whitespace byte and the pixels.
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", blob)
+        if not m:
+            raise HarnessError("capture is not a binary PPM: %r" % blob[:20])
+        width, height, maxval = int(m.group(1)), int(m.group(2)), int(m.group(3))
+        if maxval != 255:
+            raise HarnessError("capture has %d levels per channel, expected 256" % (maxval + 1))
+        return cls(width, height, blob[m.end():m.end() + width * height * 3])
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, width, height):
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + width), min(self.height, y + height)
+        if x1 <= x0 or y1 <= y0:
+            return Image(0, 0, b"")
+        rows = [self.data[(row * self.width + x0) * 3:(row * self.width + x1) * 3] for row in range(y0, y1)]
+        return Image(x1 - x0, y1 - y0, b"".join(rows))
+
+    def colors(self):
+        """Number of pixels of each colour."""
+        counts = {}
+        d = self.data
+        for i in range(0, len(d), 3):
+            c = (d[i], d[i + 1], d[i + 2])
+            counts[c] = counts.get(c, 0) + 1
+        return counts
+
+    def count(self, color, tolerance=0):
+        return sum(n for c, n in self.colors().items() if close_color(c, color, tolerance))
+
+    def save_ppm(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height))
+            f.write(self.data)
+
+
+def close_color(a, b, tolerance=0):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+# --- the X server ----------------------------------------------------------------------------------------
+
+class Geometry:
+    """A window's client area in root coordinates, and whether it is on screen."""
+
+    def __init__(self, x, y, width, height, viewable):
+        self.x, self.y, self.width, self.height, self.viewable = x, y, width, height, viewable
+
+    def __repr__(self):
+        return "Geometry(%d, %d, %dx%d, %s)" % (self.x, self.y, self.width, self.height,
+                                                "viewable" if self.viewable else "not viewable")
+
+
+class Window:
+    def __init__(self, x, wid, name=None):
+        self.x = x
+        self.id = wid
+        self._name = name
+
+    def __repr__(self):
+        return "Window(0x%x, %r)" % (self.id, self._name)
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return hash(self.id)
+
+    @property
+    def name(self):
+        return self.x.window_name(self.id)
+
+    def geometry(self):
+        return self.x.geometry(self.id)
+
+    @property
+    def visible(self):
+        g = self.x.geometry(self.id, must_exist=False)
+        return bool(g and g.viewable)
+
+    @property
+    def exists(self):
+        return self.x.geometry(self.id, must_exist=False) is not None
+
+    def capture(self):
+        return self.x.capture_window(self.id)
+
+    def to_root(self, cx, cy):
+        g = self.geometry()
+        return g.x + cx, g.y + cy
+
+    def focus(self, timeout=DEFAULT_TIMEOUT):
+        """Gives the window the keyboard; with no window manager running nobody else does."""
+        self.x.xdotool("windowfocus", str(self.id))
+        wait_for(lambda: self.x.focused_window() == self.id, timeout, "keyboard focus on %r" % self)
+
+    def click(self, cx, cy, button=1, repeat=1):
+        self.x.click(*self.to_root(cx, cy), button=button, repeat=repeat)
+
+    def move_pointer(self, cx, cy):
+        self.x.move_pointer(*self.to_root(cx, cy))
+
+    def drag(self, fx, fy, tx, ty, button=1, steps=10):
+        self.x.drag(*self.to_root(fx, fy), *self.to_root(tx, ty), button=button, steps=steps)
+
+    def key(self, *keys):
+        """Presses and releases keys (xdotool names: Return, Escape, ctrl+s ...) with this window focused."""
+        self.focus()
+        self.x.key(*keys)
+
+    def request_close(self):
+        self.x.send_delete_window(self.id)
+
+    def wait_gone(self, timeout=DEFAULT_TIMEOUT):
+        wait_for(lambda: not self.visible, timeout, "%r to go away" % self)
+
+
+_XWININFO_TREE_LINE = re.compile(r'^\s*(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)): \(')
+
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XServer:
+    """A private Xvfb on a free display number. Use as a context manager, or call start() and stop()."""
+
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, dpi=96, timeout=DEFAULT_TIMEOUT):
+        self.width, self.height, self.dpi, self.timeout = width, height, dpi, timeout
+        self.proc = None
+        self.display = None
+        self._log = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        self._log = tempfile.TemporaryFile()
+        read_end, write_end = os.pipe()
+        try:
+            # -displayfd: the server takes the first free display number and writes it once it listens.
+            # -noreset: by default the server resets whenever its last client leaves, and refuses the
+            # connections that arrive meanwhile; every xdotool call here is such a client.
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "%dx%dx24" % (self.width, self.height), "-dpi", str(self.dpi), "-nolisten", "tcp", "-noreset"],
+                stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, pass_fds=(write_end,),
+                preexec_fn=_die_with_parent)
+        finally:
+            os.close(write_end)
+        try:
+            number = self._read_display_number(read_end)
+        finally:
+            os.close(read_end)
+        self.display = ":%s" % number
+        wait_for(self._accepts_clients, self.timeout, "the X server on %s to accept clients" % self.display)
+
+    def _read_display_number(self, fd):
+        deadline = time.monotonic() + self.timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or self.proc.poll() is not None:
+                raise HarnessError("Xvfb did not start: %s" % self.log())
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 32)
+                if not chunk:
+                    raise HarnessError("Xvfb did not start: %s" % self.log())
+                text += chunk
+        return int(text.strip())
+
+    def _accepts_clients(self):
+        return run_tool(["xwininfo", "-root"], env=self.env(), check=False, timeout=self.timeout) != b""
+
+    def log(self):
+        if not self._log:
+            return ""
+        self._log.seek(0)
+        return self._log.read().decode(errors="replace")
+
+    def stop(self):
+        if self.proc:
+            _kill_group(self.proc)
+            self.proc = None
+        if self._log:
+            self._log.close()
+            self._log = None
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        for k in ("WAYLAND_DISPLAY", "XAUTHORITY"):
+            env.pop(k, None)
+        env["DISPLAY"] = self.display
+        env["SDL_VIDEODRIVER"] = "x11"
+        if extra:
+            env.update(extra)
+        return env
+
+    # tools
+
+    def xdotool(self, *args):
+        return run_tool(["xdotool"] + list(args), env=self.env(), timeout=self.timeout).decode(errors="replace")
+
+    # windows
+
+    def windows(self):
+        """Every window with its name, top-level or not, as (id, name); name is None when it has none."""
+        # xwininfo, not `xdotool search --name`: xdotool matches names in the C locale and so never finds a
+        # window whose name has letters beyond ASCII.
+        out = run_tool(["xwininfo", "-root", "-tree"], env=self.env(), timeout=self.timeout)
+        found = []
+        for line in out.decode("utf-8", errors="replace").splitlines():
+            m = _XWININFO_TREE_LINE.match(line)
+            if m:
+                found.append((int(m.group(1), 16), m.group(2)))
+        return found
+
+    def find_windows(self, name=None, pattern=None, visible=None):
+        """Windows whose name equals name, or matches the regular expression pattern (re.search).
+        visible=True keeps only those on screen, visible=False only those that are not."""
+        result = []
+        for wid, wname in self.windows():
+            if wname is None:
+                continue
+            if name is not None and wname != name:
+                continue
+            if pattern is not None and not re.search(pattern, wname):
+                continue
+            w = Window(self, wid, wname)
+            if visible is not None:
+                g = self.geometry(wid, must_exist=False)
+                if g is None or g.viewable != visible:
+                    continue
+            result.append(w)
+        return result
+
+    def wait_window(self, name=None, pattern=None, visible=True, timeout=DEFAULT_TIMEOUT):
+        """The one window that matches; fails when none comes in time or several match."""
+        def one():
+            found = self.find_windows(name, pattern, visible)
+            if len(found) > 1:
+                raise AssertionError("several windows match %r: %r" % (name or pattern, found))
+            return found[0] if found else None
+        state = {True: "visible ", False: "hidden ", None: ""}[visible]
+        try:
+            return wait_for(one, timeout, "a %swindow named %r" % (state, name or pattern))
+        except WaitTimeout as e:
+            raise WaitTimeout("%s; windows now: %s" % (e, self.describe_windows())) from None
+
+    def describe_windows(self):
+        parts = []
+        for wid, wname in self.windows():
+            if wname is not None:
+                g = self.geometry(wid, must_exist=False)
+                parts.append("0x%x %r %s" % (wid, wname, g))
+        return ", ".join(parts) or "none with a name"
+
+    def window_name(self, wid):
+        out = run_tool(["xwininfo", "-id", str(wid)], env=self.env(), timeout=self.timeout)
+        m = re.search(r'^xwininfo: Window id: 0x[0-9a-fA-F]+ "(.*)"$',
+                      out.decode("utf-8", errors="replace"), re.M)
+        return m.group(1) if m else None
+
+    def geometry(self, wid, must_exist=True):
+        """Client area in root coordinates; None for a window that no longer exists (unless must_exist)."""
+        out = run_tool(["xwininfo", "-id", str(wid)], env=self.env(), timeout=self.timeout, check=must_exist)
+        text = out.decode(errors="replace")
+        fields = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State"):
+            m = re.search(r"^\s*%s:\s*(\S+)" % re.escape(key), text, re.M)
+            if not m:
+                if must_exist:
+                    raise HarnessError("xwininfo gave no %s for 0x%x" % (key, wid))
+                return None
+            fields[key] = m.group(1)
+        return Geometry(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                        int(fields["Width"]), int(fields["Height"]), fields["Map State"] == "IsViewable")
+
+    def focused_window(self):
+        out = run_tool(["xdotool", "getwindowfocus", "-f"], env=self.env(), timeout=self.timeout, check=False)
+        try:
+            return int(out.strip())
+        except ValueError:
+            return None
+
+    def send_delete_window(self, wid):
+        """Asks the window's program to close it, as a window manager's close button does (WM_DELETE_WINDOW)."""
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(_XEvent)]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        dpy = xlib.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise HarnessError("cannot open display %s" % self.display)
+        try:
+            ev = _XEvent()
+            ev.xclient.type = 33  # ClientMessage
+            ev.xclient.window = wid
+            ev.xclient.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+            ev.xclient.format = 32
+            ev.xclient.l[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+            ev.xclient.l[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(dpy, wid, 0, 0, ctypes.byref(ev)):
+                raise HarnessError("cannot send WM_DELETE_WINDOW to 0x%x" % wid)
+            xlib.XFlush(dpy)
+        finally:
+            xlib.XCloseDisplay(dpy)
+
+    # pixels
+
+    def capture_window(self, wid):
+        out = run_tool(["import", "-silent", "-window", str(wid), "-depth", "8", "ppm:-"], env=self.env(),
+                       timeout=self.timeout)
+        return Image.from_ppm(out)
+
+    def capture_root(self, x=0, y=0, width=None, height=None):
+        """The screen, or a part of it: what the user sees, windows on top of each other included."""
+        img = self.capture_window("root")
+        if width is None and height is None and x == 0 and y == 0:
+            return img
+        return img.crop(x, y, img.width - x if width is None else width, img.height - y if height is None else height)
+
+    # input, in root coordinates
+
+    def move_pointer(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(vals["X"]), int(vals["Y"])
+
+    def click(self, x, y, button=1, repeat=1):
+        self.move_pointer(x, y)
+        self.xdotool("click", "--repeat", str(repeat), "--delay", "50", str(button))
+
+    def press(self, button=1):
+        self.xdotool("mousedown", str(button))
+
+    def release(self, button=1):
+        self.xdotool("mouseup", str(button))
+
+    def drag(self, fx, fy, tx, ty, button=1, steps=10):
+        """Presses at (fx, fy), moves to (tx, ty) in steps and releases there."""
+        self.move_pointer(fx, fy)
+        self.press(button)
+        try:
+            for i in range(1, steps + 1):
+                self.move_pointer(fx + (tx - fx) * i // steps, fy + (ty - fy) * i // steps)
+        finally:
+            self.release(button)
+
+    def key(self, *keys):
+        """Keys go to the focused window: see Window.key."""
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "30", text)
+
+
+# --- the program ------------------------------------------------------------------------------------------
+
+class App:
+    """The program under test, started in the X server in its own process group; output goes to a file."""
+
+    def __init__(self, x, exe, args=(), cwd=None, env=None):
+        self.x = x
+        self.exe = exe
+        self._out = tempfile.TemporaryFile()
+        self._final_output = ""
+        self.proc = subprocess.Popen([exe] + list(args), cwd=cwd, env=x.env(env), stdin=subprocess.DEVNULL,
+                                     stdout=self._out, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+
+    @property
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise WaitTimeout("%s still runs after %.1f s" % (self.exe, timeout))
+
+    def output(self):
+        if self._out.closed:
+            return self._final_output
+        self._out.seek(0)
+        return self._out.read().decode(errors="replace")
+
+    def describe(self):
+        code = self.proc.poll()
+        state = "running" if code is None else "ended with exit code %d" % code
+        return "%s (pid %d) %s; its output: %r" % (self.exe, self.proc.pid, state, self.output()[-2000:])
+
+    def stop(self):
+        if self._out.closed:
+            return
+        _kill_group(self.proc)
+        self._final_output = self.output()
+        self._out.close()
+
+
+class Sandbox:
+    """A folder with a copy of the executable and of its pictures, which a test may change freely."""
+
+    def __init__(self, exe, with_images=True):
+        self.dir = tempfile.mkdtemp(prefix="pb-e2e-")
+        self.exe = os.path.join(self.dir, os.path.basename(exe))
+        shutil.copy2(exe, self.exe)
+        self.images = os.path.join(self.dir, "images")
+        source = os.path.join(os.path.dirname(os.path.abspath(exe)), "images")
+        if with_images:
+            if not os.path.isdir(source):
+                raise HarnessError("no pictures beside the executable: %s" % source)
+            shutil.copytree(source, self.images)
+
+    def image(self, name):
+        return os.path.join(self.images, name)
+
+    def remove(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class TestCase(unittest.TestCase):
+    """Each test gets its own X server (self.x); programs and sandboxes it starts are cleaned up after it."""
+
+    def setUp(self):
+        missing = missing_tools()
+        if missing:
+            self.fail("the end-to-end tests need these programs: %s" % ", ".join(missing))
+        if EXE is None:
+            self.fail("no executable given: run as  python3 %s <picture-board executable>" % sys.argv[0])
+        self._apps = []
+        self.x = XServer()
+        self.x.start()
+        self.addCleanup(self.x.stop)
+
+    def start_app(self, exe=None, args=(), cwd=None, env=None):
+        app = App(self.x, exe or EXE, args, cwd, env)
+        self.addCleanup(app.stop)
+        self._apps.append(app)
+        return app
+
+    def wait_window(self, name=None, pattern=None, visible=True, timeout=DEFAULT_TIMEOUT):
+        """XServer.wait_window, and on failure what the programs of this test were doing."""
+        try:
+            return self.x.wait_window(name, pattern, visible, timeout)
+        except WaitTimeout as e:
+            live = [a.describe() for a in self._apps if not a._out.closed]
+            raise WaitTimeout("%s; programs: %s" % (e, "; ".join(live) or "none running")) from None
+
+    def sandbox(self, with_images=True):
+        box = Sandbox(EXE, with_images)
+        self.addCleanup(box.remove)
+        return box
+
+    def save_screen(self, name):
+        """Keeps a picture of the screen for a human to look at, in $PB_E2E_ARTIFACTS when that is set."""
+        folder = os.environ.get("PB_E2E_ARTIFACTS") or tempfile.gettempdir()
+        path = os.path.join(folder, "%s-%s.ppm" % (self.id().rsplit(".", 1)[-1], name))
+        self.x.capture_root().save_ppm(path)
+        return path
+
+
+def main():
+    """Entry point of a test module: takes the executable from the command line, then runs unittest."""
+    global EXE
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
+        sys.stderr.write("usage: python3 %s <picture-board executable> [unittest arguments]\n" % sys.argv[0])
+        sys.exit(2)
+    EXE = os.path.abspath(sys.argv[1])
+    if not os.access(EXE, os.X_OK):
+        sys.stderr.write("not an executable: %s\n" % EXE)
+        sys.exit(2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
