@@ -369,9 +369,19 @@ class TSdlBackend final : public IBackend {
 
   bool Known(uint32_t WindowId) const { return FShared->Windows.count(WindowId) != 0; }
 
-  // False for events the platform does not use or that belong to no window of ours.
+  // Every event carries the modifier state, since the UI layer takes it from whichever event came last.
+  // Key events have SDL's state at the time of the key; the others, the state the last key event left,
+  // rather than SDL's state now, which may already include keys queued behind them.
   bool Translate(const SDL_Event& e, TBackendEvent& out) {
     out = TBackendEvent{};
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) FMods = ModifiersFromSdl(e.key.keysym.mod);
+    if (!TranslateKind(e, out)) return false;
+    out.Modifiers = FMods;
+    return true;
+  }
+
+  // False for events the platform does not use or that belong to no window of ours.
+  bool TranslateKind(const SDL_Event& e, TBackendEvent& out) {
     switch (e.type) {
       case SDL_WINDOWEVENT: {
         if (!Known(e.window.windowID)) return false;
@@ -394,7 +404,6 @@ class TSdlBackend final : public IBackend {
         out.X = e.motion.x;
         out.Y = e.motion.y;
         out.ButtonsHeld = FHeld;
-        out.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
         return true;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -420,7 +429,6 @@ class TSdlBackend final : public IBackend {
         // Only the press of a double click says so; its release is an ordinary one.
         out.DoubleClick = down && e.button.clicks >= 2;
         out.ButtonsHeld = FHeld;
-        out.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
         return true;
       }
       case SDL_KEYDOWN:
@@ -432,7 +440,6 @@ class TSdlBackend final : public IBackend {
         out.WindowId = e.key.windowID;
         out.VirtualKey = vk;
         out.Repeat = e.key.repeat != 0;
-        out.Modifiers = ModifiersFromSdl(e.key.keysym.mod);
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -442,7 +449,7 @@ class TSdlBackend final : public IBackend {
         TBackendEvent c;
         c.Kind = TBackendEventKind::Char;
         c.WindowId = e.text.windowID;
-        c.Modifiers = ModifiersFromSdl(static_cast<uint16_t>(SDL_GetModState()));
+        c.Modifiers = FMods;
         for (char32_t ch : FChars) {
           c.Character = ch;
           FPending.push_back(c);
@@ -457,6 +464,7 @@ class TSdlBackend final : public IBackend {
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
+  uint32_t FMods = 0;
 };
 
 }  // namespace
