@@ -37,8 +37,8 @@ void BlitClipped(const TSurface& dst, const TRegion& clip, int32_t dx, int32_t d
       if (!transparent) {
         std::memmove(to, from, static_cast<size_t>(w) * sizeof(uint32_t));
       } else {
-        for (int32_t x = 0; x < w; ++x)
-          if (from[x] != key) to[x] = from[x];
+        // Branch-free, so that the compiler can vectorise it.
+        for (int32_t x = 0; x < w; ++x) to[x] = from[x] != key ? from[x] : to[x];
       }
     }
   }

@@ -235,8 +235,9 @@ void TCustomForm::PaintPending() {
   const TSurface back = BackSurface();
   const uint32_t erase = ColorToPixel(ColorToRGB(Color()));
   for (const TRect& r : update.Rects()) FillClipped(back, update, r, erase);
-  PaintControls(this, update);
+  // Known before the controls draw, so that their drawing finds it covered already.
   FPresentRegion.Include(update);
+  PaintControls(this, update);
 }
 
 void TCustomForm::PresentPending() {
@@ -558,6 +559,8 @@ void TApplication::HandleEvent(const TBackendEvent& Event) {
 void TApplication::Idle() {
   for (TCustomForm* f : FForms) {
     try {
+      // A control may have moved under a still pointer.
+      f->UpdateHover();
       f->PaintPending();
     } catch (const std::exception& e) {
       HandleException(e);
