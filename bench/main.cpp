@@ -18,6 +18,8 @@ const std::pair<const char*, const char*> kRatios[] = {
     {"ButtonPaint/GlyphDownDisabled", "ButtonPaintFloor"},
     {"ButtonPaint/GlyphCaption", "ButtonPaintFloor"},
     {"FrameTwentyButtons", "FrameFloor"},
+    {"DragMove", "DragFloor"},
+    {"DragBatch", "DragBatchFloor"},
 };
 
 // Keeps the processor time per iteration (ns) of each benchmark; with repetitions, the median.
