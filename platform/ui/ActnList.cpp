@@ -1,5 +1,7 @@
 #include "platform/ui/ActnList.h"
 
+#include "platform/ui/Controls.h"
+
 void TActionExecuteThunk::operator()(TObject* Sender) const {
   if (Action->OnExecute) Action->OnExecute(Sender);
 }
@@ -10,3 +12,7 @@ bool TBasicAction::IsHandler(const TNotifyEvent& Handler) const {
 }
 
 TNotifyEvent TBasicAction::LinkedHandler() { return TActionExecuteThunk{this}; }
+
+TBasicAction::~TBasicAction() {
+  while (!FClients.empty()) FClients.back()->SetAction(nullptr);
+}

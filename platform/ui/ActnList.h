@@ -1,6 +1,8 @@
 // TBasicAction: a command that controls can be linked to; executing it runs OnExecute.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/Classes.h"
 
 class TBasicAction;
@@ -11,9 +13,13 @@ struct TActionExecuteThunk {
   void operator()(TObject* Sender) const;
 };
 
+class TControl;
+
 class TBasicAction : public TComponent {
  public:
   explicit TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
+  // Unlinks the controls still linked, so that none runs a destroyed action.
+  ~TBasicAction() override;
   // True when a handler ran.
   virtual bool Execute() {
     if (!OnExecute) return false;
@@ -26,4 +32,8 @@ class TBasicAction : public TComponent {
   TNotifyEvent LinkedHandler();
 
   TNotifyEvent OnExecute;
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> FClients;
 };

@@ -58,6 +58,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
   FComponentState.Include(csDestroying);
+  SetAction(nullptr);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -151,9 +152,19 @@ void TControl::SetCursor(TCursor Value) {
 }
 
 void TControl::SetAction(TBasicAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) {
+    auto& clients = FAction->FClients;
+    clients.erase(std::remove(clients.begin(), clients.end(), this), clients.end());
+    // The handler that came with the old action goes with it.
+    if (FAction->IsHandler(OnClick)) OnClick = nullptr;
+  }
   FAction = Value;
-  // Linking hands the action's handler to the control, as its click handler.
-  if (Value) OnClick = Value->LinkedHandler();
+  if (Value) {
+    Value->FClients.push_back(this);
+    // Linking hands the action's handler to the control, as its click handler.
+    OnClick = Value->LinkedHandler();
+  }
 }
 
 LRESULT TControl::Perform(uint32_t Msg, WPARAM WParam, LPARAM LParam) {

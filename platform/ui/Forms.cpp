@@ -356,10 +356,12 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
   FPointerInside = ClientRect().Contains(FPointer);
   FButtonsHeld = Event.ButtonsHeld;
   TControl* target = FCapture ? FCapture : ControlAtPos(FPointer);
-  if (Event.Kind == TBackendEventKind::MouseDown && Event.Button == TBackendMouseButton::Left && target &&
-      target->Enabled())
+  // Inside a disabled parent a control is as disabled as the parent.
+  bool enabled = target != nullptr;
+  for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
+  if (Event.Kind == TBackendEventKind::MouseDown && Event.Button == TBackendMouseButton::Left && enabled)
     FCapture = target;
-  if (target && target->Enabled()) {
+  if (enabled) {
     const TPoint o = target->FormOrigin();
     const LPARAM pos = PointToLParam(Event.X - o.X, Event.Y - o.Y);
     const WPARAM keys = MouseKeys(Event.ButtonsHeld, Event.Modifiers);
@@ -397,11 +399,6 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
 }
 
 uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
-// The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
-// window systems still report what it typed (a control character, or with Alt held the letter itself)
-// before the next key event. There is one keyboard and one GUI thread.
-bool gKeyDownClaimed = false;
 
 }  // namespace
 
@@ -476,20 +473,20 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   if (!down) keyData |= static_cast<int32_t>(1u << 31);
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const uint16_t key = Event.VirtualKey;
-  gKeyDownClaimed = false;
+  FKeyDownClaimed = false;
   if (down) {
     // Keys that steer the dialog go to the form first; a claimed one goes no further.
     static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     if (std::find(std::begin(kDialogKeys), std::end(kDialogKeys), key) != std::end(kDialogKeys) &&
         Perform(CM_DIALOGKEY, key, keyData) != 0) {
-      gKeyDownClaimed = true;
+      FKeyDownClaimed = true;
       return;
     }
     if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
       // Not every window system types a character with Alt held: offer the key's own as an accelerator.
       const uint32_t ch = key >= 'A' && key <= 'Z' && !(Event.Modifiers & kModShift) ? key + 32u : key;
       if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) {
-        gKeyDownClaimed = true;
+        FKeyDownClaimed = true;
         return;
       }
     }
@@ -500,7 +497,7 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
 
 void TCustomForm::HandleChar(const TBackendEvent& Event) {
   // What a claimed key-down typed is dropped, so the key acts once.
-  if (gKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt))) return;
+  if (FKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt))) return;
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const int32_t keyData = (Event.Modifiers & kModAlt) ? KF_ALTDOWN_BIT | 1 : 1;
   if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&

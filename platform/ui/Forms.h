@@ -117,6 +117,10 @@ class TCustomForm : public TWinControl {
   TPoint FPointer;
   bool FPointerInside = false;
   uint32_t FButtonsHeld = 0;
+  // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
+  // window systems still report what it typed (a control character, or with Alt held the letter
+  // itself) before the next key event.
+  bool FKeyDownClaimed = false;
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
