@@ -7,7 +7,7 @@
 #include "controls/ProbeButton.h"
 #include "platform/backend/VirtualKeys.h"
 #include "platform/ui/ActnList.h"
-#include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 // Looks print by name in failure messages.
 static void PrintTo(TButtonVisualState s, std::ostream* os) {
@@ -126,33 +126,12 @@ struct TFixture {
     form->DialogKeyResults.clear();
     form->DialogCharResults.clear();
   }
-  void Send(TBackendEvent E) {
-    E.WindowId = form->Window()->Id();
-    app.Backend->Post(E);
-    app.App->ProcessMessages();
-  }
+  void Send(TBackendEvent E) { SendEvent(app, form, E); }
   void Down(uint16_t Vk, uint32_t Mods = 0, bool Repeat = false) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::KeyDown;
-    e.VirtualKey = Vk;
-    e.Modifiers = Mods;
-    e.Repeat = Repeat;
-    Send(e);
+    Send(KeyEvent(TBackendEventKind::KeyDown, Vk, Mods, Repeat));
   }
-  void Up(uint16_t Vk, uint32_t Mods = 0) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::KeyUp;
-    e.VirtualKey = Vk;
-    e.Modifiers = Mods;
-    Send(e);
-  }
-  void Type(char32_t Ch, uint32_t Mods = 0) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::Char;
-    e.Character = Ch;
-    e.Modifiers = Mods;
-    Send(e);
-  }
+  void Up(uint16_t Vk, uint32_t Mods = 0) { Send(KeyEvent(TBackendEventKind::KeyUp, Vk, Mods)); }
+  void Type(char32_t Ch, uint32_t Mods = 0) { Send(CharEvent(Ch, Mods)); }
   void Mouse(TBackendEventKind Kind, int X, int Y) {
     TBackendEvent e;
     e.Kind = Kind;

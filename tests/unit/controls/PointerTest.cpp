@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/ProbeButton.h"
-#include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 namespace {
 
@@ -70,19 +70,7 @@ struct TRig {
   }
 
   void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false) {
-    const uint32_t bit = 1u << static_cast<unsigned>(Button);
-    if (Kind == K::MouseDown) held |= bit;
-    if (Kind == K::MouseUp) held &= ~bit;
-    TBackendEvent e;
-    e.Kind = Kind;
-    e.WindowId = form->Window()->Id();
-    e.X = btn->Left() + X;
-    e.Y = btn->Top() + Y;
-    e.Button = Button;
-    e.DoubleClick = Double;
-    e.ButtonsHeld = held;
-    app.Backend->Post(e);
-    app.App->ProcessMessages();
+    SendEvent(app, form, pointer.Event(Kind, btn->Left() + X, btn->Top() + Y, Button, Double));
   }
   void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
   void Press(int X, int Y, MB Button = MB::Left, bool Double = false) { Send(K::MouseDown, X, Y, Button, Double); }
@@ -93,7 +81,7 @@ struct TRig {
   TBoardForm* form = nullptr;
   TSpyButton* btn = nullptr;
   THeadlessWindow* window = nullptr;
-  uint32_t held = 0;
+  TPointerState pointer;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -399,7 +387,7 @@ TEST(ButtonPointerRightButton, ReleaseDuringALeftDragEndsTheDrag) {
   EXPECT_EQ(rig.btn->StateAfterUp, vsHot);
 
   // The left button is still held: moves now only show the shape.
-  ASSERT_EQ(rig.held, 1u);
+  ASSERT_EQ(rig.pointer.Held, 1u);
   rig.Move(2, 100);
   EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 236, 196));
   EXPECT_EQ(rig.btn->Cursor(), crSizeWE);

@@ -7,7 +7,7 @@
 #include "platform/backend/VirtualKeys.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/ActnList.h"
-#include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 namespace {
 
@@ -98,33 +98,12 @@ struct TKeyFixture {
   TPlain* Add(const std::string& Name, TWinControl* Parent = nullptr) {
     return new TPlain(Parent ? Parent : form, log, Name);
   }
-  void Send(TBackendEvent E) {
-    E.WindowId = form->Window()->Id();
-    app.Backend->Post(E);
-    app.App->ProcessMessages();
-  }
+  void Send(TBackendEvent E) { SendEvent(app, form, E); }
   void Down(uint16_t Vk, uint32_t Mods = 0, bool Repeat = false) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::KeyDown;
-    e.VirtualKey = Vk;
-    e.Modifiers = Mods;
-    e.Repeat = Repeat;
-    Send(e);
+    Send(KeyEvent(TBackendEventKind::KeyDown, Vk, Mods, Repeat));
   }
-  void Up(uint16_t Vk, uint32_t Mods = 0) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::KeyUp;
-    e.VirtualKey = Vk;
-    e.Modifiers = Mods;
-    Send(e);
-  }
-  void Type(char32_t Ch, uint32_t Mods = 0) {
-    TBackendEvent e;
-    e.Kind = TBackendEventKind::Char;
-    e.Character = Ch;
-    e.Modifiers = Mods;
-    Send(e);
-  }
+  void Up(uint16_t Vk, uint32_t Mods = 0) { Send(KeyEvent(TBackendEventKind::KeyUp, Vk, Mods)); }
+  void Type(char32_t Ch, uint32_t Mods = 0) { Send(CharEvent(Ch, Mods)); }
   std::string Active() const { return form->ActiveControl() ? form->ActiveControl()->Name() : "none"; }
 
   THeadlessApp app;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 namespace {
 
@@ -75,21 +75,9 @@ struct TRouting {
   }
 
   void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false, uint32_t Modifiers = 0) {
-    const uint32_t bit = 1u << static_cast<unsigned>(Button);
-    if (Kind == K::MouseDown) held |= bit;
-    if (Kind == K::MouseUp) held &= ~bit;
-    TBackendEvent e;
-    e.Kind = Kind;
-    e.WindowId = form->Window()->Id();
-    e.X = X;
-    e.Y = Y;
-    e.Button = Button;
-    e.DoubleClick = Double;
-    e.ButtonsHeld = held;
-    e.Modifiers = Modifiers;
-    app.Backend->Post(e);
-    app.App->ProcessMessages();
+    SendEvent(app, form, pointer.Event(Kind, X, Y, Button, Double, Modifiers));
   }
+
   void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
   void Press(int X, int Y, MB Button = MB::Left) { Send(K::MouseDown, X, Y, Button); }
   void Release(int X, int Y, MB Button = MB::Left) { Send(K::MouseUp, X, Y, Button); }
@@ -106,7 +94,7 @@ struct TRouting {
   TSpyControl *A, *B, *C, *P, *Q, *E;
   THeadlessWindow* window = nullptr;
   TLog log;
-  uint32_t held = 0;
+  TPointerState pointer;
 };
 
 // The entries whose text contains one of the words, in order.
@@ -314,7 +302,7 @@ TEST(PointerRouting, EventsCarrySenderButtonShiftAndPosition) {
     TRouting r;
     r.Move(30, 30);
     r.Take();
-    r.held = row.Held;
+    r.pointer.Held = row.Held;
     TBackendEvent e;
     e.Kind = row.Kind;
     e.WindowId = r.form->Window()->Id();
