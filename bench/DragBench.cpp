@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "PictureFolder.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -40,31 +41,7 @@ void CopyRect(uint32_t* Dst, int32_t DstStride, const uint32_t* Src, int32_t Src
                 static_cast<size_t>(W) * sizeof(uint32_t));
 }
 
-// A folder that holds the picture pack as if the program lay there; made once, gone at exit.
-class TDragPictureFolder {
- public:
-  TDragPictureFolder() : FDir(fs::temp_directory_path() / ("pb-drag-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(FDir / "images");
-    for (int n = 1; n <= kButtons; ++n) {
-      const std::string file = std::to_string(n) + ".bmp";
-      fs::copy_file(fs::path(PB_SOURCE_DIR) / "images" / file, FDir / "images" / file,
-                    fs::copy_options::overwrite_existing);
-    }
-  }
-  ~TDragPictureFolder() {
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
-  }
-  std::string ExeName() const { return (FDir / "picture-board").string(); }
-
- private:
-  fs::path FDir;
-};
-
-const TDragPictureFolder& Pictures() {
-  static const TDragPictureFolder folder;
-  return folder;
-}
+const TPictureFolder& Pictures() { return TPictureFolder::Get(); }
 
 int64_t Area(const TRect& r) { return int64_t{r.Width()} * r.Height(); }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "PictureFolder.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "controls/VOLPDesignButton.h"
@@ -123,31 +124,7 @@ void ButtonPaintFloor(benchmark::State& state) {
 
 constexpr int kFormW = 896, kFormH = 597, kButtons = 20;
 
-// A folder that holds the picture pack as if the program lay there; made once, gone at exit.
-class TPictureFolder {
- public:
-  TPictureFolder() : FDir(fs::temp_directory_path() / ("pb-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(FDir / "images");
-    for (int n = 1; n <= kButtons; ++n) {
-      const std::string file = std::to_string(n) + ".bmp";
-      fs::copy_file(fs::path(PB_SOURCE_DIR) / "images" / file, FDir / "images" / file,
-                    fs::copy_options::overwrite_existing);
-    }
-  }
-  ~TPictureFolder() {
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
-  }
-  std::string ExeName() const { return (FDir / "picture-board").string(); }
-
- private:
-  fs::path FDir;
-};
-
-const TPictureFolder& Pictures() {
-  static const TPictureFolder folder;
-  return folder;
-}
+const TPictureFolder& Pictures() { return TPictureFolder::Get(); }
 
 void FrameTwentyButtons(benchmark::State& state) {
   TBenchApp app;
