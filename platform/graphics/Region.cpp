@@ -21,6 +21,10 @@ TRect TRegion::BoundsRect() const {
 
 void TRegion::Include(const TRect& r) {
   if (r.IsEmpty()) return;
+  // What r covers whole goes; the rest only needs r's pieces outside it.
+  std::erase_if(FRects, [&r](const TRect& have) {
+    return have.Left >= r.Left && have.Top >= r.Top && have.Right <= r.Right && have.Bottom <= r.Bottom;
+  });
   // Keep rectangles disjoint: add only the parts of r not already covered.
   std::vector<TRect> pieces{r};
   for (const TRect& have : FRects) {

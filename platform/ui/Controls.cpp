@@ -96,13 +96,21 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AHeight = std::max(AHeight, 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool repaint = FParent && FVisible && HandleAllocated();
-  if (repaint) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+  const TRect before = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   LayoutChanged();
-  if (repaint) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+  if (!repaint) return;
+  // A small move or resize: one rectangle over both places costs less than two that overlap.
+  const TRect after = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
+  if (before.Intersects(after)) {
+    InvalidateFormRect(before.Union(after));
+  } else {
+    InvalidateFormRect(before);
+    InvalidateFormRect(after);
+  }
 }
 
 bool TControl::Showing() const {
