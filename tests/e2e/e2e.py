@@ -17,16 +17,20 @@ and is run as `python3 test_x.py <path of the picture-board executable> [unittes
 
 Every wait has a deadline and raises WaitTimeout (a test failure) when it passes; every process the harness
 starts is killed when the test ends, and also when the Python process dies, so nothing is left behind.
-Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's `import`; Python's standard library only.
+Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's `import`; Python's standard library only
+(and libXfixes for reading the pointer shape).
 """
 
+import collections
 import ctypes
 import ctypes.util
+import functools
 import os
 import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -181,6 +185,169 @@ def close_color(a, b, tolerance=0):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
+def read_bmp(path):
+    """The pixels of an uncompressed 24- or 32-bit Windows bitmap, the kind the default picture pack holds."""
+    with open(path, "rb") as f:
+        blob = f.read()
+    if len(blob) < 54 or blob[:2] != b"BM":
+        raise HarnessError("%s is not a Windows bitmap" % path)
+    offset, = struct.unpack_from("<I", blob, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", blob, 18)
+    if bits not in (24, 32) or compression != 0 or width <= 0 or height == 0:
+        raise HarnessError("%s: only uncompressed 24- and 32-bit bitmaps are read here" % path)
+    stride, step = (width * bits + 31) // 32 * 4, bits // 8
+    rows = []
+    for y in range(abs(height)):
+        start = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        line = blob[start:start + width * step]
+        if len(line) != width * step:
+            raise HarnessError("%s is cut short" % path)
+        row = bytearray(width * 3)
+        row[0::3], row[1::3], row[2::3] = line[2::step], line[1::step], line[0::step]
+        rows.append(bytes(row))
+    return Image(width, abs(height), b"".join(rows))
+
+
+def differences(image, expected, left, top, regions=None, limit=8):
+    """Where image differs from expected laid on it with its top-left pixel at (left, top): up to limit
+    descriptions like "(x, y) is #rrggbb, expected #rrggbb" in image coordinates, then how many more.
+    regions: rectangles (x0, y0, x1, y1) of expected to compare, all of it by default; what falls outside
+    image is not compared."""
+    found, more = [], 0
+    for x0, y0, x1, y1 in regions or [(0, 0, expected.width, expected.height)]:
+        x0, x1 = max(x0, 0, -left), min(x1, expected.width, image.width - left)
+        y0, y1 = max(y0, 0, -top), min(y1, expected.height, image.height - top)
+        for y in range(y0, y1):
+            want = expected.data[(y * expected.width + x0) * 3:(y * expected.width + x1) * 3]
+            i = ((top + y) * image.width + left + x0) * 3
+            got = image.data[i:i + len(want)]
+            if got == want:
+                continue
+            for k in range(0, len(want), 3):
+                if got[k:k + 3] != want[k:k + 3]:
+                    if len(found) < limit:
+                        found.append("(%d, %d) is #%s, expected #%s" % (
+                            left + x0 + k // 3, top + y, got[k:k + 3].hex(), want[k:k + 3].hex()))
+                    else:
+                        more += 1
+    return found + (["%d more" % more] if more else [])
+
+
+# --- what the program paints -----------------------------------------------------------------------------
+
+def rgb(color):
+    """(r, g, b) of a colour value written 0xBBGGRR."""
+    return (color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF)
+
+
+FORM_COLOR = 0xF0F0F0
+FOCUS_RECT_COLOR = 0x4080FF
+
+# One look of the picture button: its colours (0xBBGGRR) and how far glyph and caption shift.
+Look = collections.namedtuple("Look", "face grad dark light border shift")
+
+# A new button's colours: its scheme's, but for the Grad colours of the hot and pressed looks, which its
+# construction leaves white.
+NORMAL_LOOK = Look(0xC6ECFF, 0x37BEFF, 0x009CE8, 0xB9E7FF, 0x005680, 0)
+HOT_LOOK = Look(0xB3E7FF, 0xFFFFFF, 0x008ED2, 0x95DAFF, 0x005680, 0)
+DOWN_LOOK = Look(0x2BBAFF, 0xFFFFFF, 0x8AD9FF, 0x0077B7, 0x0070A6, 1)
+
+
+def gradient_rows(start, end, n):
+    """Colours of rows 0 to n of a face graded over n rows: each channel's running value grows by its step
+    in double precision row after row (never start + i * step) and is rounded half to even."""
+    s, e = rgb(start), rgb(end)
+    steps = [(b - a) / n if n else 0.0 for a, b in zip(s, e)]
+    running = [float(a) for a in s]
+    rows = []
+    for _ in range(n + 1):
+        rows.append(bytes(round(v) & 0xFF for v in running))
+        running = [v + d for v, d in zip(running, steps)]
+    return rows
+
+
+def _half(a):
+    # Halving toward zero, as the program's integer division does.
+    return -(-a // 2) if a < 0 else a // 2
+
+
+def button_picture(width, height, look, glyph=None, focused=False):
+    """The picture a captionless picture button paints: the graded face, the glyph centred with the colour
+    of its top-left pixel left out, the outline, the raised edges and, when focused, the focus rectangle."""
+    rows = gradient_rows(look.face, look.grad, height)
+    data = bytearray(b"".join(rows[y] * width for y in range(height)))
+
+    def put(x, y, color):
+        if 0 <= x < width and 0 <= y < height:
+            data[(y * width + x) * 3:(y * width + x) * 3 + 3] = bytes(rgb(color))
+
+    if glyph is not None and glyph.width and glyph.height:
+        gx = _half(width) - _half(glyph.width) + look.shift
+        gy = _half(height - glyph.height) + look.shift
+        key = glyph.data[0:3]
+        for j in range(max(0, -gy), min(glyph.height, height - gy)):
+            for i in range(max(0, -gx), min(glyph.width, width - gx)):
+                p = glyph.data[(j * glyph.width + i) * 3:(j * glyph.width + i) * 3 + 3]
+                if p != key:
+                    data[((gy + j) * width + gx + i) * 3:((gy + j) * width + gx + i) * 3 + 3] = p
+    for x in range(width):
+        put(x, 0, look.border)
+        put(x, height - 1, look.border)
+    for y in range(height):
+        put(0, y, look.border)
+        put(width - 1, y, look.border)
+    for y in range(1, height - 1):
+        put(1, y, look.light)
+    for x in range(1, width - 1):
+        put(x, 1, look.light)
+    for y in range(1, height - 1):
+        put(width - 2, y, look.dark)
+    for x in range(2, width - 1):
+        put(x, height - 2, look.dark)
+    if focused:
+        for x in range(3, width - 3):
+            put(x, 3, FOCUS_RECT_COLOR)
+            put(x, height - 4, FOCUS_RECT_COLOR)
+        for y in range(3, height - 3):
+            put(3, y, FOCUS_RECT_COLOR)
+            put(width - 4, y, FOCUS_RECT_COLOR)
+    return Image(width, height, data)
+
+
+def compose(width, height, background, layers):
+    """A width x height picture in the colour background (0xBBGGRR) with each (left, top, image) of layers
+    laid over it in turn, clipped to it."""
+    data = bytearray(bytes(rgb(background)) * (width * height))
+    for left, top, img in layers:
+        x0, x1 = max(0, left), min(width, left + img.width)
+        for y in range(max(0, top), min(height, top + img.height)):
+            if x0 < x1:
+                src = ((y - top) * img.width + x0 - left) * 3
+                data[(y * width + x0) * 3:(y * width + x1) * 3] = img.data[src:src + (x1 - x0) * 3]
+    return Image(width, height, data)
+
+
+CLIENT_SIZE = (896, 597)
+PICTURES, CASCADE_STEP, PICTURE_SIZE = 20, 20, (236, 196)
+
+
+@functools.lru_cache(maxsize=64)
+def _cached_button_picture(width, height, look, glyph, focused):
+    return button_picture(width, height, look, glyph, focused)
+
+
+def board_picture(glyphs, bounds=None, looks=None, focused=None):
+    """The client area as the program starts it: pictures glyphs[1] to glyphs[20] in the cascade, each above
+    the ones before, on the form. bounds {n: (left, top, width, height)} and looks {n: Look} change single
+    pictures; focused is the number of the picture that shows the focus rectangle."""
+    layers = []
+    for n in range(1, PICTURES + 1):
+        left, top, width, height = (bounds or {}).get(n, (n * CASCADE_STEP, n * CASCADE_STEP) + PICTURE_SIZE)
+        look = (looks or {}).get(n, NORMAL_LOOK)
+        layers.append((left, top, _cached_button_picture(width, height, look, glyphs[n], n == focused)))
+    return compose(CLIENT_SIZE[0], CLIENT_SIZE[1], FORM_COLOR, layers)
+
+
 # --- the X server ----------------------------------------------------------------------------------------
 
 class Geometry:
@@ -251,6 +418,15 @@ class Window:
         self.focus()
         self.x.key(*keys)
 
+    def key_down(self, key):
+        """Presses a key and keeps it held, with this window focused."""
+        self.focus()
+        self.x.key_down(key)
+
+    def key_up(self, key):
+        self.focus()
+        self.x.key_up(key)
+
     def request_close(self):
         self.x.send_delete_window(self.id)
 
@@ -269,6 +445,17 @@ class _XClientMessage(ctypes.Structure):
 
 class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class _XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+# A pointer shape: the name it was loaded under ("" when it has none), its hot spot, size and ARGB pixels.
+Cursor = collections.namedtuple("Cursor", "name xhot yhot width height pixels")
 
 
 class XServer:
@@ -465,6 +652,42 @@ class XServer:
         finally:
             xlib.XCloseDisplay(dpy)
 
+    def cursor(self):
+        """The pointer shape on screen now, read with the XFixes extension."""
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        name = ctypes.util.find_library("Xfixes")
+        if not name:
+            raise HarnessError("reading the pointer shape needs libXfixes")
+        xfixes = ctypes.CDLL(name)
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int)]
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XFixesCursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        dpy = xlib.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise HarnessError("cannot open display %s" % self.display)
+        try:
+            # Version 2 or later fills in the name.
+            major, minor = ctypes.c_int(4), ctypes.c_int(0)
+            if not xfixes.XFixesQueryVersion(dpy, ctypes.byref(major), ctypes.byref(minor)) or major.value < 2:
+                raise HarnessError("the X server has no XFixes 2 to read the pointer shape with")
+            found = xfixes.XFixesGetCursorImage(dpy)
+            if not found:
+                raise HarnessError("XFixesGetCursorImage failed")
+            try:
+                c = found.contents
+                # Each pixel sits in an unsigned long, 64 bits wide here; only its low 32 bits hold ARGB.
+                pixels = tuple(c.pixels[i] & 0xFFFFFFFF for i in range(c.width * c.height))
+                return Cursor((c.name or b"").decode(errors="replace"), c.xhot, c.yhot, c.width, c.height, pixels)
+            finally:
+                xlib.XFree(ctypes.cast(found, ctypes.c_void_p))
+        finally:
+            xlib.XCloseDisplay(dpy)
+
     # pixels
 
     def capture_window(self, wid):
@@ -482,7 +705,11 @@ class XServer:
     # input, in root coordinates
 
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        # The pointer stays on the screen; and xdotool's --sync waits some 15 s for a motion that never
+        # comes when the pointer is there already.
+        x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", str(x), str(y))
 
     def pointer(self):
         out = self.xdotool("getmouselocation", "--shell")
@@ -626,6 +853,23 @@ class TestCase(unittest.TestCase):
         path = os.path.join(folder, "%s-%s.ppm" % (self.id().rsplit(".", 1)[-1], name))
         self.x.capture_root().save_ppm(path)
         return path
+
+    def wait_picture(self, window, check, what, timeout=DEFAULT_TIMEOUT):
+        """Captures window until check(capture) finds nothing wrong (an empty list of differences) and returns
+        that capture; at the deadline fails with the last differences and keeps the last capture."""
+        last = {}
+
+        def right():
+            img = window.capture()
+            last["img"], last["wrong"] = img, check(img)
+            return img if not last["wrong"] else None
+        try:
+            return wait_for(right, timeout, what, interval=0.1)
+        except WaitTimeout as e:
+            folder = os.environ.get("PB_E2E_ARTIFACTS") or tempfile.gettempdir()
+            path = os.path.join(folder, "%s-wrong.ppm" % self.id().rsplit(".", 1)[-1])
+            last["img"].save_ppm(path)
+            raise WaitTimeout("%s; %s; the last capture is %s" % (e, "; ".join(last["wrong"]), path)) from None
 
 
 def main():
