@@ -112,6 +112,8 @@ void TCustomForm::Show() {
   // The first frame is complete before the window appears.
   PaintPending();
   FWindow->Show();
+  // The window system's own pointer until the first move over the window would be another shape.
+  ShowCursorOf(FHover);
   FPresentRegion = TRegion(ClientRect());
   PresentPending();
 }
