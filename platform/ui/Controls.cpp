@@ -480,6 +480,7 @@ class TControlCanvas final : public TCanvas {
   void BeginPaint(const TRegion& Update) {
     FInPaint = true;
     FPaintClip = Update;
+    FClipGeneration = 0;
   }
   void EndPaint() { FInPaint = false; }
 
@@ -490,17 +491,19 @@ class TControlCanvas final : public TCanvas {
     T.Surface = form->BackSurface();
     T.Origin = FControl.FormOrigin();
     const TRegion& visible = form->VisibleRegion(&FControl);
-    if (FInPaint) {
-      FClip = visible;
-      TRegion limited;
-      for (const TRect& r : FPaintClip.Rects())
-        for (const TRect& v : FClip.Rects())
-          if (const TRect i = r.Intersect(v); !i.IsEmpty()) limited.Include(i);
-      FClip = std::move(limited);
-      T.Clip = &FClip;
-    } else {
+    if (!FInPaint) {
       T.Clip = &visible;
+      return true;
     }
+    // Worked out once a paint, unless something moved meanwhile.
+    if (FClipGeneration != form->LayoutGeneration()) {
+      FClipGeneration = form->LayoutGeneration();
+      FClip.Clear();
+      for (const TRect& r : FPaintClip.Rects())
+        for (const TRect& v : visible.Rects())
+          if (const TRect i = r.Intersect(v); !i.IsEmpty()) FClip.Include(i);
+    }
+    T.Clip = &FClip;
     return true;
   }
 
@@ -513,6 +516,7 @@ class TControlCanvas final : public TCanvas {
   bool FInPaint = false;
   TRegion FPaintClip;
   TRegion FClip;
+  uint64_t FClipGeneration = 0;
 };
 
 }  // namespace

@@ -85,6 +85,8 @@ class TCustomForm : public TWinControl {
   // parents, covers, inside every parent's client area.
   const TRegion& VisibleRegion(const TControl* Control);
   void LayoutChanged() { ++FLayoutGeneration; }
+  // Changes whenever what lies where on the form may have changed; never 0.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   void HandleEvent(const TBackendEvent& Event);
   // The topmost visible control at a point of the client area, or none.
