@@ -49,7 +49,10 @@ constexpr TLayout kLayouts[] = {
      56.0, 24.0, 1.3},
 };
 
-double Distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
+double Distance(double x0, double y0, double x1, double y1) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // Distance from the point to the tile's outline, negative inside.
 double TileDistance(const TLayout& l, double x, double y) {
@@ -79,7 +82,9 @@ TColor Sample(const TLayout& l, double x, double y) {
   TColor c = Mix(kSkyTop, kSkyBottom, std::clamp(y / l.Size, 0.0, 1.0));
 
   const double sun = Distance(x, y, l.SunX, l.SunY);
-  for (int i = 0; i < l.Rays; ++i) {
+  // Rays only reach so far from the sun's centre.
+  const int rays = sun <= l.RayTo + l.RayWidth ? l.Rays : 0;
+  for (int i = 0; i < rays; ++i) {
     const double a = i * 2 * std::numbers::pi / l.Rays + std::numbers::pi / l.Rays;
     const double ux = std::cos(a), uy = std::sin(a);
     if (SegmentDistance(x, y, l.SunX + ux * l.RayFrom, l.SunY + uy * l.RayFrom, l.SunX + ux * l.RayTo,
@@ -109,9 +114,10 @@ TColor Sample(const TLayout& l, double x, double y) {
 uint8_t Channel(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
 TIconImage Draw(const TLayout& l) {
-  // An 8 by 8 grid per pixel smooths the curves; averaged premultiplied so that the transparent
+  // A 4 by 4 grid per pixel smooths the curves (finer grids cost start-up time and show no better at
+  // these sizes); averaged premultiplied so that the transparent
   // outside does not darken the rim.
-  constexpr int kGrid = 8;
+  constexpr int kGrid = 4;
   TIconImage image;
   image.Size = l.Size;
   image.Pixels.reserve(static_cast<size_t>(l.Size) * l.Size);
