@@ -35,6 +35,12 @@ TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
   return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
+bool IsWithin(const TControl* Control, const TControl* Outer) {
+  for (; Control; Control = Control->Parent())
+    if (Control == Outer) return true;
+  return false;
+}
+
 void InvalidateRect(HWND Window, const TRect* R, bool) {
   if (Window == nullptr) return;
   if (R == nullptr) {
@@ -66,8 +72,7 @@ TCustomForm* TControl::ParentForm(bool TopForm) const { return GetParentForm(thi
 
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
-  for (const TControl* p = AParent; p; p = p->FParent)
-    if (p == this) throw EInvalidOperation("A control cannot be its own parent.");
+  if (IsWithin(AParent, this)) throw EInvalidOperation("A control cannot be its own parent.");
   if (FParent) {
     if (FVisible) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
     LayoutChanged();
@@ -383,11 +388,7 @@ void TWinControl::CMEnabledChanged(TMessage& Message) {
   // A disabled control cannot keep the focus, nor can anything inside it.
   if (!Enabled())
     if (TCustomForm* form = GetParentForm(this, true); form && form != this) {
-      for (const TControl* c = form->ActiveControl(); c; c = c->Parent())
-        if (c == this) {
-          form->SetActiveControl(nullptr);
-          break;
-        }
+      if (IsWithin(form->ActiveControl(), this)) form->SetActiveControl(nullptr);
     }
   TControl::CMEnabledChanged(Message);
 }

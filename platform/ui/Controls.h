@@ -240,6 +240,9 @@ class TCustomControl : public TWinControl {
   std::unique_ptr<TCanvas> FCanvas;
 };
 
+// Whether Control is Outer or lies inside it.
+bool IsWithin(const TControl* Control, const TControl* Outer);
+
 using HWND = TWinControl*;
 // Asks for a repaint of the rectangle of the window (all of it when none); the background is always
 // erased first, in the form's colour.

@@ -141,14 +141,9 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 }
 
 void TCustomForm::ControlRemoved(TControl* Control) {
-  const auto inside = [Control](const TControl* c) {
-    for (; c; c = c->Parent())
-      if (c == Control) return true;
-    return false;
-  };
-  if (inside(FActiveControl)) FActiveControl = nullptr;
-  if (inside(FCapture)) FCapture = nullptr;
-  if (inside(FHover)) FHover = nullptr;
+  if (IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
+  if (IsWithin(FCapture, Control)) FCapture = nullptr;
+  if (IsWithin(FHover, Control)) FHover = nullptr;
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
     const TPoint o = Control->FormOrigin();
     InvalidateRect(Bounds(o.X, o.Y, Control->Width(), Control->Height()));
@@ -201,8 +196,6 @@ const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
   }
   return region;
 }
-
-void TCustomForm::WMPaint(TMessage& Message) { DefaultHandler(Message); }
 
 void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
@@ -356,7 +349,6 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
     return;
   }
   FPointerInside = ClientRect().Contains(FPointer);
-  FButtonsHeld = Event.ButtonsHeld;
   TControl* target = FCapture ? FCapture : ControlAtPos(FPointer);
   // Inside a disabled parent a control is as disabled as the parent.
   bool enabled = target != nullptr;

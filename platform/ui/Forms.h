@@ -104,7 +104,6 @@ class TCustomForm : public TWinControl {
 
  protected:
   friend class TWinControl;
-  void WMPaint(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
 
  private:
@@ -118,7 +117,6 @@ class TCustomForm : public TWinControl {
   TControl* FHover = nullptr;
   TPoint FPointer;
   bool FPointerInside = false;
-  uint32_t FButtonsHeld = 0;
   // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
   // window systems still report what it typed (a control character, or with Alt held the letter
   // itself) before the next key event.
