@@ -10,7 +10,7 @@
 #include "platform/graphics/Surface.h"
 
 // Pointer shapes of the window system, by the platform's cursor numbers.
-enum class TSystemCursor : uint8_t { Arrow, SizeNESW, SizeNS, SizeNWSE, SizeWE, IBeam, Wait, Hand, No, SizeAll };
+enum class TSystemCursor : uint8_t { Arrow, SizeNESW, SizeNS, SizeNWSE, SizeWE, IBeam, Wait, Hand, No, SizeAll, Drag };
 
 enum class TBackendEventKind : uint8_t {
   None,
@@ -53,7 +53,12 @@ struct TIconImage {
   std::vector<uint32_t> Pixels;  // 0xAARRGGBB, top row first
 };
 
+// A popup is borderless, stays above the other windows and off the taskbar, and is placed at a
+// screen position: menus (they take pointer and keys through the application) and tooltips (hints).
+enum class TWindowKind : uint8_t { Normal, PopupMenu, Tooltip };
+
 struct TWindowParams {
+  TWindowKind Kind = TWindowKind::Normal;
   std::string Caption;
   int32_t Left = 0;
   int32_t Top = 0;
@@ -74,7 +79,11 @@ class IBackendWindow {
   // Copies these rectangles of the form's back surface to the screen.
   virtual void Present(const TSurface& Back, const std::vector<TRect>& Rects) = 0;
   virtual void SetCursor(TSystemCursor Cursor) = 0;
+  // Where the client area's top-left lies on the screen now (the user may have moved the window).
+  virtual TPoint ClientOrigin() const = 0;
 };
+
+enum class TWaitResult : uint8_t { Event, Timeout, Closed };
 
 class IBackend {
  public:
@@ -85,6 +94,12 @@ class IBackend {
   virtual bool PollEvent(TBackendEvent& Event) = 0;
   // Waits for the next event; false when no event can come any more (the headless queue is empty).
   virtual bool WaitEvent(TBackendEvent& Event) = 0;
+  // Waits at most TimeoutMs; Closed as WaitEvent's false.
+  virtual TWaitResult WaitEventTimeout(TBackendEvent& Event, uint32_t TimeoutMs) = 0;
+  // Milliseconds on a clock that only goes forward; timers and hints run on it.
+  virtual uint64_t TickCount() = 0;
+  // The part of the screen holding Point that windows may use (without panels and docks).
+  virtual TRect WorkArea(TPoint Point) = 0;
   // A modal box with the text and one OK button; returns when the user has closed it.
   virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
   virtual int ScreenPixelsPerInch() = 0;

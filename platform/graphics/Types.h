@@ -18,6 +18,14 @@ inline constexpr TColor clWindowText = clSystemColor | 8;
 inline constexpr TColor clWindow = clSystemColor | 5;
 inline constexpr TColor clBtnText = clSystemColor | 18;
 inline constexpr TColor clHighlight = clSystemColor | 13;
+inline constexpr TColor clMenu = clSystemColor | 4;
+inline constexpr TColor clMenuText = clSystemColor | 7;
+inline constexpr TColor clHighlightText = clSystemColor | 14;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clGrayText = clSystemColor | 17;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+inline constexpr TColor clInfoText = clSystemColor | 23;
+inline constexpr TColor clInfoBk = clSystemColor | 24;
 
 // Resolves system colours to the plain RGB value this platform uses for them.
 TColor ColorToRGB(TColor Color);

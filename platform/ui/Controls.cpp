@@ -65,6 +65,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 TControl::~TControl() {
   FComponentState.Include(csDestroying);
   SetAction(nullptr);
+  SetPopupMenu(nullptr);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -197,13 +198,21 @@ void TControl::WndProc(TMessage& Message) {
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMMouseDown(Message, mbLeft); break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+      // An automatic drag takes the press instead of the control's own handling.
+      if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+        BeginDrag(true);
+        break;
+      }
+      WMMouseDown(Message, mbLeft);
+      break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
     case WM_LBUTTONUP: WMMouseUp(Message, mbLeft); break;
     case WM_RBUTTONUP: WMMouseUp(Message, mbRight); break;
     case WM_MBUTTONUP: WMMouseUp(Message, mbMiddle); break;
     case WM_MOUSEMOVE: WMMouseMove(Message); break;
+    case WM_CONTEXTMENU: WMContextMenu(Message); break;
     default: DefaultHandler(Message); break;
   }
 }

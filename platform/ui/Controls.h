@@ -8,11 +8,13 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Classes.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Messages.h"
 
 class TWinControl;
 class TCustomForm;
 class TBasicAction;
+class TPopupMenu;
 
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;
@@ -25,6 +27,7 @@ inline constexpr TCursor crSizeNWSE = -8;
 inline constexpr TCursor crSizeWE = -9;
 inline constexpr TCursor crHourGlass = -11;
 inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
 inline constexpr TCursor crNo = -18;
 inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crHandPoint = -21;
@@ -37,6 +40,7 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 using TModalResult = int32_t;
 inline constexpr TModalResult mrNone = 0;
@@ -112,9 +116,56 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
+  // --- Context menu and drag-and-drop (ContextPopup.cpp, DragDrop.cpp) ---
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // Starts a drag of this control now, or once the pointer has moved Threshold pixels (-1: the
+  // platform's) with the button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped on the target under the pointer if Drop and it accepts.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  TContextPopupEvent OnContextPopup;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+  // --- end of context menu and drag-and-drop ---
+
+  // --- Hints (HintWindow.cpp) ---
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  // While ParentShowHint is true, the parent's ShowHint; writing ShowHint sets ParentShowHint false.
+  bool ShowHint() const;
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value) { FParentShowHint = Value; }
+  // --- end of hints ---
+
  protected:
   friend class TWinControl;
   friend class TCustomForm;
+  friend class TDragSession;
+
+  // Context menu and drag-and-drop.
+  virtual void WMContextMenu(TMessage& Message);
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
 
   virtual void Click();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -156,6 +207,13 @@ class TControl : public TComponent {
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
   TBasicAction* FAction = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  TCursor FDragCursor = crDrag;
+  std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
 };
 
 class TWinControl : public TControl {
@@ -189,6 +247,12 @@ class TWinControl : public TControl {
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
 
+  // Docking (DragDrop.cpp): a docking drag dropped here makes the dragged control a child.
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool Value) { FDockSite = Value; }
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+
   void WndProc(TMessage& Message) override;
 
  protected:
@@ -219,6 +283,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
+  bool FDockSite = false;
 };
 
 // A windowed control that paints itself on its Canvas in Paint.

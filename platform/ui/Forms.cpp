@@ -7,6 +7,9 @@
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DragSession.h"
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/PopupWindow.h"
 
 TApplication* Application = nullptr;
 
@@ -144,6 +147,8 @@ void TCustomForm::ControlRemoved(TControl* Control) {
   if (IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
   if (IsWithin(FCapture, Control)) FCapture = nullptr;
   if (IsWithin(FHover, Control)) FHover = nullptr;
+  if (Application && Application->FDrag) Application->FDrag->ControlRemoved(Control);
+  if (Application && Application->FHints) Application->FHints->ControlRemoved(Control);
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
     const TPoint o = Control->FormOrigin();
     InvalidateRect(Bounds(o.X, o.Y, Control->Width(), Control->Height()));
@@ -272,7 +277,8 @@ TSystemCursor SystemCursor(TCursor c) {
       {crSizeNWSE, TSystemCursor::SizeNWSE}, {crSizeWE, TSystemCursor::SizeWE},
       {crIBeam, TSystemCursor::IBeam},       {crHourGlass, TSystemCursor::Wait},
       {crHandPoint, TSystemCursor::Hand},    {crNo, TSystemCursor::No},
-      {crSizeAll, TSystemCursor::SizeAll},
+      {crSizeAll, TSystemCursor::SizeAll},   {crDrag, TSystemCursor::Drag},
+      {crNoDrop, TSystemCursor::No},
   };
   for (const Row& r : kShapes)
     if (r.Cursor == c) return r.Shape;
@@ -323,7 +329,10 @@ TControl* TCustomForm::ControlAtPos(TPoint P) const {
 }
 
 void TCustomForm::ShowCursorOf(const TControl* Control) {
-  if (FWindow) FWindow->SetCursor(SystemCursor(Control ? Control->Cursor() : Cursor()));
+  TCursor shape = Control ? Control->Cursor() : Cursor();
+  // A drag shows its own shape wherever the pointer is.
+  if (Application && Application->FDrag && Application->FDrag->Started()) shape = Application->FDrag->Cursor();
+  if (FWindow) FWindow->SetCursor(SystemCursor(shape));
 }
 
 void TCustomForm::CursorChanged(TControl* Control) {
@@ -349,6 +358,11 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
     return;
   }
   FPointerInside = ClientRect().Contains(FPointer);
+  if (Application && Application->FDrag->HandlePointer(this, Event)) {
+    if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left) FCapture = nullptr;
+    UpdateHover();
+    return;
+  }
   TControl* target = FCapture ? FCapture : ControlAtPos(FPointer);
   // Inside a disabled parent a control is as disabled as the parent.
   bool enabled = target != nullptr;
@@ -363,6 +377,12 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
       target->Perform(WM_MOUSEMOVE, keys, pos);
     else
       target->Perform(MouseMessage(Event.Kind, Event.Button, Event.DoubleClick), keys, pos);
+    // The context menu comes after the control's own handling of the release, if the control is still there.
+    if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Right &&
+        (FCapture ? FCapture : ControlAtPos(FPointer)) == target) {
+      const TPoint screen = FWindow->ClientOrigin();
+      target->Perform(WM_CONTEXTMENU, 0, PointToLParam(screen.X + Event.X, screen.Y + Event.Y));
+    }
   }
   if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left) FCapture = nullptr;
   UpdateHover();
@@ -468,6 +488,7 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const uint16_t key = Event.VirtualKey;
   FKeyDownClaimed = false;
+  if (Application && Application->FDrag->HandleKey(Event)) return;
   if (down) {
     // Keys that steer the dialog go to the form first; a claimed one goes no further.
     static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
@@ -487,6 +508,9 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   }
   const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   focused->Perform(msg, key, keyData);
+  const bool shiftOnly = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == kModShift;
+  if (down && (key == VK_APPS || (key == VK_F10 && shiftOnly)) && focused == (FActiveControl ? FActiveControl : this))
+    focused->Perform(WM_CONTEXTMENU, 0, PointToLParam(-1, -1));
 }
 
 void TCustomForm::HandleChar(const TBackendEvent& Event) {
@@ -506,6 +530,8 @@ void TCustomForm::HandleChar(const TBackendEvent& Event) {
 TApplication::TApplication(std::unique_ptr<IBackend> Backend) : TComponent(nullptr), FBackend(std::move(Backend)) {
   if (Application != nullptr) throw EInvalidOperation("There is an application object already.");
   Application = this;
+  FDrag = std::make_unique<TDragSession>();
+  FHints = std::make_unique<THintController>();
   FExeName = GetModuleFileName();
 }
 
@@ -513,6 +539,8 @@ TApplication::~TApplication() {
   FComponentState.Include(csDestroying);
   // Forms go while the backend that made their windows still exists.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  FHints.reset();
+  FDrag.reset();
   Application = nullptr;
 }
 
@@ -536,10 +564,18 @@ void TApplication::HandleException(const std::exception& E) {
 
 void TApplication::HandleEvent(const TBackendEvent& Event) {
   FKeyModifiers = Event.Modifiers;
+  try {
+    FHints->EventArrived(Event);
+    if (RoutePopupEvent(Event)) return;
+  } catch (const std::exception& e) {
+    HandleException(e);
+    return;
+  }
   for (TCustomForm* f : FForms)
     if (f->Window() && f->Window()->Id() == Event.WindowId) {
       try {
         f->HandleEvent(Event);
+        FHints->PointerAt(f);
       } catch (const std::exception& e) {
         HandleException(e);
       }
@@ -548,6 +584,7 @@ void TApplication::HandleEvent(const TBackendEvent& Event) {
 }
 
 void TApplication::Idle() {
+  FireTimers();
   for (TCustomForm* f : FForms) {
     try {
       // A control may have moved under a still pointer.
@@ -572,9 +609,16 @@ void TApplication::Run() {
   while (!FTerminated) {
     TBackendEvent ev;
     if (!FBackend->PollEvent(ev)) {
-      // The queue is empty: paint what is invalid, then wait.
+      // The queue is empty: paint what is invalid, then wait, at most until the next timer is due.
       Idle();
-      if (FTerminated || !FBackend->WaitEvent(ev)) break;
+      if (FTerminated) break;
+      if (const std::optional<uint32_t> wait = TimeToNextTimer()) {
+        const TWaitResult r = FBackend->WaitEventTimeout(ev, *wait);
+        if (r == TWaitResult::Closed) break;
+        if (r == TWaitResult::Timeout) continue;
+      } else if (!FBackend->WaitEvent(ev)) {
+        break;
+      }
     }
     HandleEvent(ev);
   }

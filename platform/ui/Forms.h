@@ -12,6 +12,10 @@
 #include "platform/ui/Controls.h"
 
 class TCustomForm;
+class TPopupWindow;
+class TTimer;
+class TDragSession;
+class THintController;
 using TFormMethod = void (TCustomForm::*)(TObject* Sender);
 
 // What a form description holds: the values a designer set. Every value left out keeps the platform's
@@ -93,6 +97,8 @@ class TCustomForm : public TWinControl {
   TControl* ControlAtPos(TPoint P) const;
   TControl* MouseCapture() const { return FCapture; }
   TControl* ControlUnderPointer() const { return FHover; }
+  // The pointer as the last pointer event on the window left it, in client coordinates.
+  TPoint PointerPos() const { return FPointer; }
   // Finds the control under the pointer again and tells the old and the new one.
   void UpdateHover();
   // Moves the focus to the next (or previous) focusable control in tab order.
@@ -193,8 +199,29 @@ class TApplication : public TComponent {
   const std::vector<TIconImage>& Icon() const { return FIcon; }
   void SetIcon(std::vector<TIconImage> Images) { FIcon = std::move(Images); }
 
+  // --- Popup windows, timers, drag-and-drop and hints (PopupWindow.cpp, Timers.cpp, DragDrop.cpp,
+  // HintWindow.cpp) ---
+  // While set, this popup sees every pointer and key event first (an open menu).
+  void SetInputGrab(TPopupWindow* Popup) { FInputGrab = Popup; }
+  TPopupWindow* InputGrab() const { return FInputGrab; }
+  uint64_t TickCount() { return FBackend->TickCount(); }
+  TDragSession& DragSession() { return *FDrag; }
+  THintController& Hints() { return *FHints; }
+  // --- end ---
+
  private:
   friend class TCustomForm;
+  friend class TPopupWindow;
+  friend class TTimer;
+  bool RoutePopupEvent(const TBackendEvent& Event);
+  void FireTimers();
+  std::optional<uint32_t> TimeToNextTimer();
+  std::vector<TPopupWindow*> FPopups;
+  TPopupWindow* FInputGrab = nullptr;
+  std::vector<TTimer*> FTimers;
+  std::unique_ptr<TDragSession> FDrag;
+  std::unique_ptr<THintController> FHints;
+
   void AfterFormCreated(TCustomForm* Form);
   void HandleEvent(const TBackendEvent& Event);
   void Idle();

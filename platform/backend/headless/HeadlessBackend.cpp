@@ -19,6 +19,7 @@ class TTrackedWindow final : public IBackendWindow {
   bool Visible() const override { return FWindow->Visible(); }
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
+  TPoint ClientOrigin() const override { return FWindow->ClientOrigin(); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;
@@ -28,7 +29,7 @@ class TTrackedWindow final : public IBackendWindow {
 }  // namespace
 
 THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
-    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
+    : FId(Id), FKind(Params.Kind), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
@@ -64,6 +65,12 @@ std::unique_ptr<IBackendWindow> THeadlessBackend::CreateWindow(const TWindowPara
 THeadlessWindow* THeadlessBackend::LastWindow() const {
   for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
     if (*it) return *it;
+  return nullptr;
+}
+
+THeadlessWindow* THeadlessBackend::VisibleWindowOfKind(TWindowKind Kind) const {
+  for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+    if (*it && (*it)->Visible() && (*it)->Kind() == Kind) return *it;
   return nullptr;
 }
 

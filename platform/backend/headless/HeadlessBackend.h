@@ -21,7 +21,9 @@ class THeadlessWindow final : public IBackendWindow {
   bool Visible() const override { return FVisible; }
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
+  TPoint ClientOrigin() const override { return {FBounds.Left, FBounds.Top}; }
 
+  TWindowKind Kind() const { return FKind; }
   const std::string& Caption() const { return FCaption; }
   TRect Bounds() const { return FBounds; }
   TSystemCursor Cursor() const { return FCursor; }
@@ -35,6 +37,7 @@ class THeadlessWindow final : public IBackendWindow {
 
  private:
   uint32_t FId;
+  TWindowKind FKind;
   std::string FCaption;
   TRect FBounds;
   bool FVisible = false;
@@ -57,6 +60,11 @@ class THeadlessBackend final : public IBackend {
   std::unique_ptr<IBackendWindow> CreateWindow(const TWindowParams& Params) override;
   bool PollEvent(TBackendEvent& Event) override;
   bool WaitEvent(TBackendEvent& Event) override { return PollEvent(Event); }
+  TWaitResult WaitEventTimeout(TBackendEvent& Event, uint32_t) override {
+    return PollEvent(Event) ? TWaitResult::Event : TWaitResult::Closed;
+  }
+  uint64_t TickCount() override { return Clock; }
+  TRect WorkArea(TPoint) override { return Screen; }
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
 
@@ -70,6 +78,11 @@ class THeadlessBackend final : public IBackend {
   // Runs while a box is "open", as a user would look at the screen then.
   std::function<void(const THeadlessMessageBox&)> OnMessageBox;
   int PixelsPerInch = 96;
+  // The clock tests move by hand, and the screen popups are kept inside.
+  uint64_t Clock = 0;
+  TRect Screen{0, 0, 1280, 1024};
+  // The visible window of that kind made last, or none.
+  THeadlessWindow* VisibleWindowOfKind(TWindowKind Kind) const;
 
  private:
   friend class THeadlessWindow;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -25,7 +26,7 @@ namespace {
 struct TSdlShared {
   bool VideoUp = false;
   std::unordered_set<uint32_t> Windows;
-  std::array<SDL_Cursor*, static_cast<size_t>(TSystemCursor::SizeAll) + 1> Cursors{};
+  std::array<SDL_Cursor*, static_cast<size_t>(TSystemCursor::Drag) + 1> Cursors{};
   int CurrentCursor = -1;
 
   void EnsureVideo() {
@@ -57,8 +58,40 @@ SDL_SystemCursor SdlCursorFor(TSystemCursor c) {
     case TSystemCursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
     case TSystemCursor::No: return SDL_SYSTEM_CURSOR_NO;
     case TSystemCursor::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case TSystemCursor::Drag: return SDL_SYSTEM_CURSOR_ARROW;
   }
   return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+// The window system has no shape for "dragging something": an arrow carrying a sheet, X black, . white.
+SDL_Cursor* CreateDragCursor() {
+  static constexpr const char* kArt[16] = {
+      "X               ", "XX              ", "X.X             ", "X..X            ",
+      "X...X           ", "X....X          ", "X.....X         ", "X......X        ",
+      "X....XXXX       ", "X.X..X          ", "XX X..X XXXXXX  ", "X  X..X X....X  ",
+      "    X..XX....X  ", "    XXX X....X  ", "        X....X  ", "        XXXXXX  ",
+  };
+  std::array<Uint8, 32> data{};
+  std::array<Uint8, 32> mask{};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const char c = kArt[y][x];
+      const auto bit = static_cast<Uint8>(0x80 >> (x % 8));
+      const size_t at = static_cast<size_t>(y * 2 + x / 8);
+      if (c != ' ') mask[at] |= bit;
+      if (c == 'X') data[at] |= bit;
+    }
+  return SDL_CreateCursor(data.data(), mask.data(), 16, 16, 0, 0);
+}
+
+Uint32 WindowFlags(TWindowKind Kind) {
+  constexpr Uint32 kPopup = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+  switch (Kind) {
+    case TWindowKind::Normal: return SDL_WINDOW_HIDDEN;
+    case TWindowKind::PopupMenu: return kPopup | SDL_WINDOW_POPUP_MENU;
+    case TWindowKind::Tooltip: return kPopup | SDL_WINDOW_TOOLTIP;
+  }
+  return SDL_WINDOW_HIDDEN;
 }
 
 class TSdlWindow final : public IBackendWindow {
@@ -71,7 +104,7 @@ class TSdlWindow final : public IBackendWindow {
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, SDL_WINDOW_HIDDEN);
+                               Params.ClientHeight, WindowFlags(Params.Kind));
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
@@ -145,11 +178,18 @@ class TSdlWindow final : public IBackendWindow {
     }
     if (FShared->CurrentCursor == index) return;
     SDL_Cursor*& c = FShared->Cursors[static_cast<size_t>(index)];
-    if (!c) c = SDL_CreateSystemCursor(SdlCursorFor(Cursor));
+    if (!c) c = Cursor == TSystemCursor::Drag ? CreateDragCursor() : SDL_CreateSystemCursor(SdlCursorFor(Cursor));
     // A display without that shape keeps the one it shows.
     if (!c) return;
     SDL_SetCursor(c);
     FShared->CurrentCursor = index;
+  }
+
+  TPoint ClientOrigin() const override {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(FWindow, &x, &y);
+    return {x, y};
   }
 
  private:
@@ -327,6 +367,39 @@ class TSdlBackend final : public IBackend {
       if (!SDL_WaitEvent(&e)) throw Exception(std::string("Waiting for window events failed: ") + SDL_GetError());
       if (Translate(e, Event)) return true;
     }
+  }
+
+  TWaitResult WaitEventTimeout(TBackendEvent& Event, uint32_t TimeoutMs) override {
+    FShared->EnsureVideo();
+    const uint64_t deadline = SDL_GetTicks64() + TimeoutMs;
+    for (;;) {
+      if (TakePending(Event)) return TWaitResult::Event;
+      const uint64_t now = SDL_GetTicks64();
+      if (now >= deadline) return TWaitResult::Timeout;
+      SDL_Event e;
+      // SDL reports an error and a timeout alike; a real error shows again on the next wait.
+      if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline - now, 1u << 30)))) continue;
+      if (Translate(e, Event)) return TWaitResult::Event;
+    }
+  }
+
+  uint64_t TickCount() override { return SDL_GetTicks64(); }
+
+  TRect WorkArea(TPoint Point) override {
+    FShared->EnsureVideo();
+    const int count = SDL_GetNumVideoDisplays();
+    int display = 0;
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && Point.X >= r.x && Point.X < r.x + r.w && Point.Y >= r.y &&
+          Point.Y < r.y + r.h) {
+        display = i;
+        break;
+      }
+    }
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
   }
 
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override {
