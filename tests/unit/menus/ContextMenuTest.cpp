@@ -1,0 +1,379 @@
+// Context menus through input at the backend seam: when a control's context comes and in what order,
+// which menu opens where, and how the open menu is worked by pointer and keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/VirtualKeys.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/MenuWindow.h"
+#include "platform/ui/Menus.h"
+#include "support/InputEvents.h"
+
+namespace {
+
+using K = TBackendEventKind;
+using MB = TBackendMouseButton;
+using TLog = std::vector<std::string>;
+
+std::string Pt(int X, int Y) { return std::to_string(X) + "," + std::to_string(Y); }
+
+class TSpy : public TCustomControl {
+ public:
+  TSpy(TWinControl* AParent, const std::string& AName, TRect R, TLog& Log) : TCustomControl(nullptr) {
+    SetName(AName);
+    SetParent(AParent);
+    SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    SetTabStop(true);
+    OnMouseDown = [&Log, AName](TObject*, TMouseButton B, TShiftState, int X, int Y) {
+      Log.push_back(AName + " down " + (B == mbRight ? "R " : "L ") + Pt(X, Y));
+    };
+    OnMouseUp = [&Log, AName](TObject*, TMouseButton B, TShiftState, int X, int Y) {
+      Log.push_back(AName + " up " + (B == mbRight ? "R " : "L ") + Pt(X, Y));
+    };
+    OnContextPopup = [&Log, AName](TObject*, TPoint P, bool&) { Log.push_back(AName + " context " + Pt(P.X, P.Y)); };
+  }
+};
+
+// A 300 x 200 form at (100, 50) on the screen with A (20, 20, 100 x 80) and P (150, 20, 120 x 120)
+// holding Q (10, 10, 40 x 40); the menu: "&Open", a line, "&Disabled" (disabled), "Su&b" holding
+// "&X" and "&Y", "&Close".
+struct TRig {
+  TRig() {
+    app.App->CreateForm(form);
+    form->SetBounds(100, 50, 300, 200);
+    a = new TSpy(form, "A", Bounds(20, 20, 100, 80), log);
+    p = new TSpy(form, "P", Bounds(150, 20, 120, 120), log);
+    q = new TSpy(p, "Q", Bounds(10, 10, 40, 40), log);
+    menu = new TPopupMenu(form);
+    menu->OnPopup = [this](TObject*) { log.push_back("popup"); };
+    menu->OnClose = [this](TObject*) { log.push_back("close"); };
+    open = Item(menu->Items(), "&Open");
+    Item(menu->Items(), "-");
+    disabled = Item(menu->Items(), "&Disabled");
+    disabled->SetEnabled(false);
+    sub = Item(menu->Items(), "Su&b");
+    x = Item(sub, "&X");
+    y = Item(sub, "&Y");
+    closeItem = Item(menu->Items(), "&Close");
+    form->Show();
+    app.App->ProcessMessages();
+  }
+
+  TMenuItem* Item(TMenuItem* Parent, const std::string& Caption) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(Caption);
+    item->OnClick = [this, Caption](TObject*) { log.push_back("run " + Caption); };
+    Parent->Add(item);
+    return item;
+  }
+
+  void Pointer(K Kind, int X, int Y, MB Button = MB::Left) { SendEvent(app, form, pointer.Event(Kind, X, Y, Button)); }
+  void RightClick(int X, int Y) {
+    Pointer(K::MouseDown, X, Y, MB::Right);
+    Pointer(K::MouseUp, X, Y, MB::Right);
+  }
+  void Key(uint16_t Vk, uint32_t Mods = 0) {
+    SendEvent(app, form, KeyEvent(K::KeyDown, Vk, Mods));
+    SendEvent(app, form, KeyEvent(K::KeyUp, Vk, Mods));
+  }
+  void Char(char32_t C) { SendEvent(app, form, CharEvent(C)); }
+  const TMenuWindow* Level(size_t I) const {
+    const auto open = menu->OpenWindows();
+    return I < open.size() ? open[I] : nullptr;
+  }
+  THeadlessWindow* WindowOf(const TPopupWindow* W) const {
+    return app.Backend->Windows().at(W->WindowId() - 1);
+  }
+  // A pointer event on a menu level's own window, at the middle of one of its items.
+  void OnItem(K Kind, const TMenuWindow* Level, const TMenuItem* Item) {
+    const TRect r = Level->ItemRect(Item);
+    TBackendEvent e = pointer.Event(Kind, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    e.WindowId = Level->WindowId();
+    app.Backend->Post(e);
+    app.App->ProcessMessages();
+  }
+
+  TLog log;  // first, so that handlers running while the form goes still find it
+  THeadlessApp app;
+  TTestForm* form = nullptr;
+  TSpy* a = nullptr;
+  TSpy* p = nullptr;
+  TSpy* q = nullptr;
+  TPopupMenu* menu = nullptr;
+  TMenuItem *open, *disabled, *sub, *x, *y, *closeItem;
+  TPointerState pointer;
+};
+
+TEST(ContextPopup, RightReleaseRunsMouseUpThenContextThenOpensTheMenuAtThePointer) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  EXPECT_EQ(rig.log, (TLog{"A down R 30,40", "A up R 30,40", "A context 30,40", "popup"}));
+  ASSERT_TRUE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.menu->PopupComponent(), rig.a);
+  const TMenuWindow* root = rig.Level(0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->BoundsRect().Left, 150);
+  EXPECT_EQ(root->BoundsRect().Top, 110);
+  const THeadlessWindow* w = rig.WindowOf(root);
+  EXPECT_EQ(w->Kind(), TWindowKind::PopupMenu);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_GT(w->PresentCount(), 0);
+}
+
+TEST(ContextPopup, HandledKeepsTheMenuShutAndTheParentUnasked) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.form->SetPopupMenu(rig.menu);
+  rig.a->OnContextPopup = [&rig](TObject*, TPoint, bool& Handled) {
+    rig.log.push_back("A handles");
+    Handled = true;
+  };
+  rig.RightClick(50, 60);
+  EXPECT_EQ(rig.log, (TLog{"A down R 30,40", "A up R 30,40", "A handles"}));
+  EXPECT_FALSE(rig.menu->IsOpen());
+}
+
+TEST(ContextPopup, WithoutAMenuOfItsOwnTheNearestParentsMenuOpens) {
+  TRig rig;
+  rig.p->SetPopupMenu(rig.menu);
+  rig.RightClick(170, 40);  // Q at (10, 10), P at (20, 20)
+  EXPECT_EQ(rig.log, (TLog{"Q down R 10,10", "Q up R 10,10", "Q context 10,10", "P context 20,20", "popup"}));
+  EXPECT_TRUE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.menu->PopupComponent(), rig.p);
+  // No menu anywhere up the chain: nothing opens.
+  rig.menu->CloseMenu();
+  rig.log.clear();
+  rig.RightClick(50, 60);
+  EXPECT_EQ(rig.log, (TLog{"A down R 30,40", "A up R 30,40", "A context 30,40"}));
+  EXPECT_FALSE(rig.menu->IsOpen());
+}
+
+TEST(ContextPopup, MenuKeyAndShiftF10AskWithMinusOneAndOpenAtTheControl) {
+  struct TRow {
+    uint16_t Key;
+    uint32_t Mods;
+    bool Opens;
+  };
+  const TRow kRows[] = {{VK_APPS, 0, true}, {VK_F10, kModShift, true}, {VK_F10, 0, false}, {VK_F10, kModShift | kModCtrl, false}};
+  for (const TRow& row : kRows) {
+    TRig rig;
+    rig.a->SetPopupMenu(rig.menu);
+    rig.a->SetFocus();
+    rig.Key(row.Key, row.Mods);
+    SCOPED_TRACE(std::to_string(row.Key) + " " + std::to_string(row.Mods));
+    EXPECT_EQ(rig.menu->IsOpen(), row.Opens);
+    if (!row.Opens) continue;
+    EXPECT_EQ(rig.log, (TLog{"A context -1,-1", "popup"}));
+    EXPECT_EQ(rig.Level(0)->BoundsRect().Left, 120);
+    EXPECT_EQ(rig.Level(0)->BoundsRect().Top, 70);
+  }
+}
+
+TEST(PopupMenuKeys, ArrowsSkipLinesEnterRunsAndTheSubMenuOpensToTheRight) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  rig.Key(VK_DOWN);
+  EXPECT_EQ(rig.Level(0)->Selected(), rig.open);
+  rig.Key(VK_DOWN);
+  EXPECT_EQ(rig.Level(0)->Selected(), rig.disabled);  // past the line
+  rig.Key(VK_UP);
+  rig.Key(VK_UP);
+  EXPECT_EQ(rig.Level(0)->Selected(), rig.closeItem);  // round the top
+  rig.Key(VK_UP);
+  EXPECT_EQ(rig.Level(0)->Selected(), rig.sub);
+  rig.Key(VK_RIGHT);
+  ASSERT_NE(rig.Level(1), nullptr);
+  EXPECT_EQ(rig.Level(1)->Selected(), rig.x);
+  EXPECT_GE(rig.Level(1)->BoundsRect().Left, rig.Level(0)->BoundsRect().Right - 3);
+  rig.Key(VK_DOWN);
+  rig.Key(VK_LEFT);  // back to the outer level, which keeps its selection
+  EXPECT_EQ(rig.Level(1), nullptr);
+  EXPECT_EQ(rig.Level(0)->Selected(), rig.sub);
+  rig.Key(VK_RETURN);
+  rig.Key(VK_DOWN);
+  EXPECT_EQ(rig.Level(1)->Selected(), rig.y);
+  rig.Key(VK_RETURN);
+  EXPECT_EQ(rig.log, (TLog{"close", "run &Y"}));
+  EXPECT_FALSE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.app.App->InputGrab(), nullptr);
+}
+
+TEST(PopupMenuKeys, KeysGoToTheMenuNotTheFocusedControl) {
+  TRig rig;
+  std::vector<uint16_t> keys;
+  rig.a->OnKeyDown = [&keys](TObject*, uint16_t& Key, TShiftState) { keys.push_back(Key); };
+  rig.a->SetFocus();
+  rig.a->SetPopupMenu(rig.menu);
+  rig.Key(VK_APPS);
+  keys.clear();
+  rig.Key('K');
+  rig.Key(VK_DOWN);
+  rig.Key(VK_ESCAPE);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_FALSE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.a, rig.form->ActiveControl());  // the arrow moved the menu's selection, not the focus
+  rig.Key('K');
+  EXPECT_EQ(keys, (std::vector<uint16_t>{'K'}));
+}
+
+TEST(PopupMenuKeys, AcceleratorsRunOpenOrOnlySelect) {
+  struct TRow {
+    std::vector<char32_t> Chars;
+    TLog Log;
+    bool StaysOpen;
+  };
+  const TRow kRows[] = {
+      {{'o'}, {"close", "run &Open"}, false},
+      {{'C'}, {"close", "run &Close"}, false},
+      {{'b', 'y'}, {"close", "run &Y"}, false},   // into the sub-menu, then its own letters
+      {{'d'}, {}, true},                          // a disabled item does nothing
+      {{'y'}, {}, true},                          // a sub-item's letter is not the outer level's
+      {{'q'}, {}, true},
+  };
+  for (const TRow& row : kRows) {
+    TRig rig;
+    rig.a->SetPopupMenu(rig.menu);
+    rig.RightClick(50, 60);
+    rig.log.clear();
+    for (char32_t c : row.Chars) rig.Char(c);
+    SCOPED_TRACE(std::string(1, static_cast<char>(row.Chars[0])));
+    EXPECT_EQ(rig.log, row.Log);
+    EXPECT_EQ(rig.menu->IsOpen(), row.StaysOpen);
+  }
+}
+
+TEST(PopupMenuKeys, EscapeClosesOneLevelAtATimeRunningNothing) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  rig.Char('b');
+  ASSERT_NE(rig.Level(1), nullptr);
+  rig.Key(VK_ESCAPE);
+  EXPECT_EQ(rig.Level(1), nullptr);
+  EXPECT_TRUE(rig.menu->IsOpen());
+  rig.Key(VK_ESCAPE);
+  EXPECT_FALSE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.log, (TLog{"close"}));
+}
+
+TEST(PopupMenuPointer, HoverHighlightsAndAClickRunsTheItem) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  const TMenuWindow* root = rig.Level(0);
+  rig.OnItem(K::MouseMove, root, rig.open);
+  EXPECT_EQ(root->Selected(), rig.open);
+  // The highlight is on the screen: the item's middle row has the highlight colour at its left.
+  const THeadlessWindow* w = rig.WindowOf(root);
+  const TRect r = root->ItemRect(rig.open);
+  EXPECT_EQ(w->ScreenPixel(r.Left + 2, (r.Top + r.Bottom) / 2), ColorToPixel(ColorToRGB(clHighlight)));
+  rig.OnItem(K::MouseMove, root, rig.sub);
+  ASSERT_NE(rig.Level(1), nullptr);  // hovering opens the sub-menu
+  rig.OnItem(K::MouseDown, rig.Level(1), rig.x);
+  EXPECT_TRUE(rig.log.empty());
+  rig.OnItem(K::MouseUp, rig.Level(1), rig.x);
+  EXPECT_EQ(rig.log, (TLog{"close", "run &X"}));
+  EXPECT_FALSE(w->Visible());
+}
+
+TEST(PopupMenuPointer, APressOutsideClosesRunningNothingAndReachesNoControl) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  rig.Pointer(K::MouseMove, 60, 60);
+  rig.Pointer(K::MouseDown, 60, 60);
+  EXPECT_FALSE(rig.menu->IsOpen());
+  rig.Pointer(K::MouseUp, 60, 60);
+  EXPECT_EQ(rig.log, (TLog{"close", "A up L 40,40"}));
+}
+
+TEST(PopupMenuPointer, ADisabledItemIsGreyAndAClickOnItDoesNothing) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  const TMenuWindow* root = rig.Level(0);
+  const THeadlessWindow* w = rig.WindowOf(root);
+  // The darkest pixel of each caption: black ink for an enabled item, grey for a disabled one.
+  const auto darkest = [&](const TMenuItem* Item) {
+    const TRect r = root->ItemRect(Item);
+    int dark = 255;
+    for (int py = r.Top; py < r.Bottom; ++py)
+      for (int px = r.Left + 20; px < r.Right - 20; ++px) dark = std::min<int>(dark, w->ScreenPixel(px, py) & 0xFF);
+    return dark;
+  };
+  EXPECT_LT(darkest(rig.open), 0x30);
+  const int grey = darkest(rig.disabled);
+  EXPECT_GE(grey, 0x60);
+  EXPECT_LT(grey, 0xC0);  // there is a caption at all
+  rig.OnItem(K::MouseDown, root, rig.disabled);
+  rig.OnItem(K::MouseUp, root, rig.disabled);
+  rig.Key(VK_RETURN);
+  EXPECT_TRUE(rig.log.empty());
+  EXPECT_TRUE(rig.menu->IsOpen());
+}
+
+TEST(PopupMenuPlacement, StaysOnTheScreenFlippingAtTheEdges) {
+  struct TRow {
+    TPoint At;
+    TPoint Expected;
+  };
+  const TRect work{0, 0, 1000, 800};
+  // A 200 x 100 popup.
+  const TRow kRows[] = {
+      {{10, 10}, {10, 10}},      // fits
+      {{900, 10}, {700, 10}},    // right edge: ends at the point
+      {{10, 750}, {10, 650}},    // bottom edge: ends at the point
+      {{950, 780}, {750, 680}},  // both
+      {{150, 50}, {150, 50}},
+      {{-50, -20}, {0, 0}},      // off the top-left: pushed inside
+  };
+  for (const TRow& row : kRows) {
+    const TPoint p = PlacePopup(work, row.At, 200, 100, row.At.X, row.At.Y);
+    EXPECT_EQ(p, row.Expected) << row.At.X << "," << row.At.Y;
+  }
+  // Wider than the screen: the left edge shows.
+  EXPECT_EQ(PlacePopup(work, {500, 10}, 1200, 100, 500, 10).X, 0);
+  // A sub-menu that does not fit on the right goes to the left of its parent level.
+  EXPECT_EQ(PlacePopup(work, {950, 10}, 200, 100, 800, 10).X, 600);
+}
+
+TEST(PopupMenuPlacement, AMenuOpenedInTheCornerIsWhollyOnTheScreen) {
+  TRig rig;
+  rig.app.Backend->Screen = TRect{0, 0, 400, 300};
+  rig.menu->Popup(395, 295);
+  const TRect b = rig.Level(0)->BoundsRect();
+  EXPECT_LE(b.Right, 395);
+  EXPECT_LE(b.Bottom, 295);
+  EXPECT_GE(b.Left, 0);
+  EXPECT_GE(b.Top, 0);
+}
+
+TEST(PopupMenuItems, RefusesSecondParentsAndCyclesAndClosesWhenChanged) {
+  TRig rig;
+  auto* loose = new TMenuItem(rig.form);
+  EXPECT_THROW(rig.sub->Add(rig.open), EInvalidOperation);
+  EXPECT_THROW(rig.x->Add(rig.sub), EInvalidOperation);
+  EXPECT_THROW(rig.sub->Insert(7, loose), EInvalidOperation);
+  rig.sub->Add(loose);
+  EXPECT_EQ(rig.sub->Count(), 3);
+  rig.menu->Popup(10, 10);
+  ASSERT_TRUE(rig.menu->IsOpen());
+  delete loose;  // what the open menu shows went: it closes rather than show a freed item
+  EXPECT_FALSE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.sub->Count(), 2);
+  // A control keeps no menu that was freed.
+  rig.a->SetPopupMenu(rig.menu);
+  delete rig.menu;
+  EXPECT_EQ(rig.a->PopupMenu(), nullptr);
+}
+
+}  // namespace
