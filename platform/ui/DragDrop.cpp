@@ -211,8 +211,7 @@ bool TDragSession::HandlePointer(TCustomForm* Form, const TBackendEvent& Event) 
       MoveTo({Event.X, Event.Y});
       return true;
     case TBackendEventKind::MouseUp:
-      FPos = {Event.X, Event.Y};
-      if (FMoving) MoveTo(FPos);
+      if (FMoving && (Event.X != FPos.X || Event.Y != FPos.Y)) MoveTo({Event.X, Event.Y});
       End(true);
       return true;
     case TBackendEventKind::MouseDown: return true;
