@@ -81,6 +81,8 @@ class IBackendWindow {
   virtual void SetCursor(TSystemCursor Cursor) = 0;
   // Where the client area's top-left lies on the screen now (the user may have moved the window).
   virtual TPoint ClientOrigin() const = 0;
+  // Gives the window the keyboard focus (after a menu of ours had it).
+  virtual void TakeFocus() = 0;
 };
 
 enum class TWaitResult : uint8_t { Event, Timeout, Closed };
@@ -100,6 +102,8 @@ class IBackend {
   virtual uint64_t TickCount() = 0;
   // The part of the screen holding Point that windows may use (without panels and docks).
   virtual TRect WorkArea(TPoint Point) = 0;
+  // The window of ours that has the keyboard focus now, or 0.
+  virtual uint32_t FocusedWindowId() = 0;
   // A modal box with the text and one OK button; returns when the user has closed it.
   virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
   virtual int ScreenPixelsPerInch() = 0;

@@ -112,6 +112,8 @@ void THintController::EventArrived(const TBackendEvent& Event) {
       FDone = true;
       break;
     case TBackendEventKind::FocusOut:
+      // Another program took the keyboard; a popup window of ours taking it is no reason.
+      if (Application && Application->Backend().FocusedWindowId() != 0) break;
       Hide();
       FControl = nullptr;
       break;

@@ -167,8 +167,9 @@ bool TMenuWindow::HandleEvent(const TBackendEvent& Event) {
       return true;
     }
     case TBackendEventKind::FocusOut:
-      // The user went to another program.
-      FMenu.CloseMenu();
+      // The window system may hand the focus to the menu's own window; only a focus that left the
+      // program (the user went to another one) closes the menu.
+      if (Application && Application->Backend().FocusedWindowId() == 0) FMenu.CloseMenu();
       return false;
     case TBackendEventKind::Expose:
       if (TMenuWindow* level = LevelOf(Event.WindowId)) {

@@ -118,7 +118,19 @@ bool TPopupMenu::IsOpen() const { return FWindow && FWindow->Visible(); }
 
 void TPopupMenu::CloseMenu() {
   if (!IsOpen()) return;
+  // The window system may have given the keyboard to the menu; it goes back to the form, unless the
+  // user took it to another program.
+  bool menuHadFocus = false;
+  if (Application) {
+    const uint32_t focused = Application->Backend().FocusedWindowId();
+    for (const TMenuWindow* w : OpenWindows()) menuHadFocus = menuHadFocus || (focused != 0 && w->WindowId() == focused);
+  }
   FWindow->CloseLevel();
+  if (menuHadFocus) {
+    const auto* control = dynamic_cast<const TControl*>(FPopupComponent);
+    TCustomForm* form = control ? GetParentForm(control, true) : Application->MainForm();
+    if (form && form->Window()) form->Window()->TakeFocus();
+  }
   if (Application && Application->InputGrab() == FWindow.get()) Application->SetInputGrab(nullptr);
   if (OnClose) OnClose(this);
 }

@@ -20,6 +20,7 @@ class TTrackedWindow final : public IBackendWindow {
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
   TPoint ClientOrigin() const override { return FWindow->ClientOrigin(); }
+  void TakeFocus() override { FWindow->TakeFocus(); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;
@@ -58,6 +59,7 @@ uint32_t THeadlessWindow::ScreenPixel(int X, int Y) const {
 
 std::unique_ptr<IBackendWindow> THeadlessBackend::CreateWindow(const TWindowParams& Params) {
   auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params);
+  w->FFocused = &FocusedWindow;
   FWindows.push_back(w.get());
   return std::make_unique<TTrackedWindow>(std::move(w), FWindows);
 }

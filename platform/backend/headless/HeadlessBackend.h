@@ -11,6 +11,7 @@
 
 class THeadlessWindow final : public IBackendWindow {
  public:
+  friend class THeadlessBackend;
   THeadlessWindow(uint32_t Id, const TWindowParams& Params);
 
   uint32_t Id() const override { return FId; }
@@ -22,6 +23,9 @@ class THeadlessWindow final : public IBackendWindow {
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
   TPoint ClientOrigin() const override { return {FBounds.Left, FBounds.Top}; }
+  void TakeFocus() override {
+    if (FFocused) *FFocused = FId;
+  }
 
   TWindowKind Kind() const { return FKind; }
   const std::string& Caption() const { return FCaption; }
@@ -46,6 +50,7 @@ class THeadlessWindow final : public IBackendWindow {
   std::vector<uint32_t> FScreen;
   int FPresentCount = 0;
   std::vector<TRect> FPresented;
+  uint32_t* FFocused = nullptr;  // the backend's FocusedWindow
 };
 
 struct THeadlessMessageBox {
@@ -65,6 +70,7 @@ class THeadlessBackend final : public IBackend {
   }
   uint64_t TickCount() override { return Clock; }
   TRect WorkArea(TPoint) override { return Screen; }
+  uint32_t FocusedWindowId() override { return FocusedWindow; }
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
 
@@ -81,6 +87,7 @@ class THeadlessBackend final : public IBackend {
   // The clock tests move by hand, and the screen popups are kept inside.
   uint64_t Clock = 0;
   TRect Screen{0, 0, 1280, 1024};
+  uint32_t FocusedWindow = 0;
   // The visible window of that kind made last, or none.
   THeadlessWindow* VisibleWindowOfKind(TWindowKind Kind) const;
 

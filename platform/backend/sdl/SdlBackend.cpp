@@ -185,6 +185,8 @@ class TSdlWindow final : public IBackendWindow {
     FShared->CurrentCursor = index;
   }
 
+  void TakeFocus() override { SDL_SetWindowInputFocus(FWindow); }
+
   TPoint ClientOrigin() const override {
     int x = 0;
     int y = 0;
@@ -384,6 +386,12 @@ class TSdlBackend final : public IBackend {
   }
 
   uint64_t TickCount() override { return SDL_GetTicks64(); }
+
+  uint32_t FocusedWindowId() override {
+    if (!FShared->VideoUp) return 0;
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    return w ? SDL_GetWindowID(w) : 0;
+  }
 
   TRect WorkArea(TPoint Point) override {
     FShared->EnsureVideo();

@@ -295,6 +295,28 @@ TEST(PopupMenuPointer, APressOutsideClosesRunningNothingAndReachesNoControl) {
   EXPECT_EQ(rig.log, (TLog{"close", "A up L 40,40"}));
 }
 
+TEST(PopupMenuPointer, FocusGoingToTheMenuKeepsItFocusLeavingTheProgramClosesIt) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  rig.log.clear();
+  rig.app.Backend->FocusedWindow = rig.Level(0)->WindowId();
+  SendEvent(rig.app, rig.form, KeyEvent(K::FocusOut, 0));
+  EXPECT_TRUE(rig.menu->IsOpen());
+  // Closed while it has the keyboard, the menu hands it back to the form.
+  rig.Key(VK_ESCAPE);
+  EXPECT_EQ(rig.app.Backend->FocusedWindow, rig.form->Window()->Id());
+  rig.RightClick(50, 60);
+  rig.app.Backend->FocusedWindow = 0;
+  TBackendEvent out = KeyEvent(K::FocusOut, 0);
+  out.WindowId = rig.Level(0)->WindowId();
+  rig.app.Backend->Post(out);
+  rig.app.App->ProcessMessages();
+  EXPECT_FALSE(rig.menu->IsOpen());
+  EXPECT_EQ(rig.app.Backend->FocusedWindow, 0u);  // the user's choice stands
+  EXPECT_EQ(rig.log, (TLog{"close", "A down R 30,40", "A up R 30,40", "A context 30,40", "popup", "close"}));
+}
+
 TEST(PopupMenuPointer, ADisabledItemIsGreyAndAClickOnItDoesNothing) {
   TRig rig;
   rig.a->SetPopupMenu(rig.menu);

@@ -1,0 +1,76 @@
+"""Popup menus and hints in real windows: a right click on a picture button opens its menu in a popup window
+of its own, a click on an item runs it; resting the pointer on the button shows its hint in a window of its own.
+Runs its own program (programs/test_popup_menu_and_hint.cpp): a white form at the top-left of the screen with
+one button at (40, 40), 160 x 100."""
+
+import time
+
+import e2e
+
+CAPTION = "Popup menu and hint test"
+MENU_FACE = (240, 240, 240)
+MENU_FRAME = (160, 160, 160)
+HIGHLIGHT = (0, 120, 215)
+HINT_FACE = (255, 255, 225)
+RED = (220, 0, 0)
+ON_BUTTON = (120, 90)
+
+
+class PopupMenuAndHint(e2e.TestCase):
+    def start(self):
+        self.app = self.start_app()
+        win = self.wait_window(CAPTION)
+        win.move_pointer(380, 280)  # off the button
+        e2e.wait_for(lambda: win.capture().pixel(390, 290) == (255, 255, 255), what="the white form")
+        return win
+
+    def test_right_click_opens_the_menu_and_a_click_on_an_item_runs_it(self):
+        win = self.start()
+        win.click(*ON_BUTTON, button=3)
+        x, y = win.to_root(*ON_BUTTON)
+
+        def menu_shown():
+            img = self.x.capture_root(x, y, 120, 60)
+            return img if img.pixel(0, 0) == MENU_FRAME and img.pixel(2, 2) == MENU_FACE else None
+        e2e.wait_for(menu_shown, what="the menu's frame and face at the pointer")
+        self.save_screen("menu-open")
+        # Over the first item ("Red") it lights up; the release on it runs it and the menu goes.
+        self.x.move_pointer(x + 40, y + 10)
+        e2e.wait_for(lambda: self.x.capture_root(x + 6, y + 10, 1, 1).pixel(0, 0) == HIGHLIGHT,
+                     what="the hovered item's highlight")
+        self.save_screen("menu-hover")
+        self.x.click(x + 40, y + 10)
+        e2e.wait_for(lambda: "ran &Red" in self.app.output(), what="the item's handler, in the program's output")
+        e2e.wait_for(lambda: win.capture().pixel(390, 290) == RED, what="the form painted by the item")
+        self.assertNotEqual(self.x.capture_root(x + 2, y + 2, 1, 1).pixel(0, 0), MENU_FACE)
+
+    def test_a_click_outside_closes_the_menu_running_nothing(self):
+        win = self.start()
+        win.click(*ON_BUTTON, button=3)
+        x, y = win.to_root(*ON_BUTTON)
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 2, 1, 1).pixel(0, 0) == MENU_FACE, what="the menu")
+        win.click(300, 20)
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 2, 1, 1).pixel(0, 0) != MENU_FACE,
+                     what="the menu gone")
+        time.sleep(0.3)
+        self.assertNotIn("ran", self.app.output())
+        self.assertEqual(win.capture().pixel(390, 290), (255, 255, 255))
+
+    def test_resting_on_the_button_shows_its_hint_below_the_pointer(self):
+        win = self.start()
+        win.move_pointer(*ON_BUTTON)
+        x, y = win.to_root(*ON_BUTTON)
+        # 20 pixels below the pointer, clear of its shape.
+        img = e2e.wait_for(lambda: (lambda i: i if i.pixel(2, 2) == HINT_FACE else None)(
+            self.x.capture_root(x, y + 20, 80, 24)), what="the hint window")
+        self.assertEqual(img.pixel(0, 0), (0, 0, 0))  # its frame
+        dark = [p for p in img.colors() if sum(p) < 150]
+        self.assertTrue(dark, "no text in the hint window")
+        self.save_screen("hint")
+        # It goes after a few seconds on its own.
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 22, 1, 1).pixel(0, 0) != HINT_FACE, timeout=6,
+                     what="the hint gone after a while")
+
+
+if __name__ == "__main__":
+    e2e.main()
