@@ -229,6 +229,15 @@ bool TDragSession::HandleKey(const TBackendEvent& Event) {
 }
 
 void TDragSession::ControlRemoved(TControl* Control) {
+  if (Control == FForm && Control->ComponentState().Contains(csDestroying)) {
+    FSource = nullptr;
+    FForm = nullptr;
+    FObject = nullptr;
+    FOwnObject.reset();
+    FTarget = nullptr;
+    FMoving = false;
+    return;
+  }
   if (IsWithin(FTarget, Control)) {
     FTarget = nullptr;
     FAccepted = false;

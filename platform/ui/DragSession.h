@@ -15,8 +15,8 @@ class TDragSession {
   ~TDragSession();
 
   TControl* Source() const { return FSource; }
-  // A drag is on; its pointer shape is Cursor().
-  bool Started() const { return FSource != nullptr; }
+  // A drag is on and past its threshold; its pointer shape is Cursor().
+  bool Started() const { return FSource != nullptr && FMoving; }
   TCursor Cursor() const;
 
   void Begin(TControl* Source, bool Immediate, int Threshold);

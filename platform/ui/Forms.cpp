@@ -63,6 +63,8 @@ TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinCo
 TCustomForm::~TCustomForm() {
   FComponentState.Include(csDestroying);
   if (Application) {
+    if (Application->FHints) Application->FHints->ControlRemoved(this);
+    if (Application->FDrag) Application->FDrag->ControlRemoved(this);
     auto& forms = Application->FForms;
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     if (Application->FMainForm == this) Application->FMainForm = nullptr;

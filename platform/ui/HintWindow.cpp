@@ -150,6 +150,7 @@ void THintController::PointerAt(TCustomForm* Form) {
 }
 
 void THintController::ControlRemoved(TControl* Control) {
+  if (Control == FForm) FForm = nullptr;
   if (!IsWithin(FControl, Control)) return;
   Hide();
   FControl = nullptr;

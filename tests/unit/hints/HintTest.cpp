@@ -185,6 +185,22 @@ TEST(Hints, AControlFreedUnderItsHintTakesTheHintAlong) {
   EXPECT_EQ(rig.app.App->Hints().HintControl(), nullptr);
 }
 
+TEST(Hints, AFormFreedWhileItsHintIsAwaitedIsForgotten) {
+  TRig rig;
+  TTestForm* other = nullptr;
+  rig.app.App->CreateForm(other);
+  other->SetShowHint(true);
+  auto* box = new TBox(other, Bounds(0, 0, 50, 50), "On the other form");
+  other->Show();
+  TPointerState pointer;
+  SendEvent(rig.app, other, pointer.Event(K::MouseMove, 10, 10));
+  EXPECT_EQ(rig.app.App->Hints().HintControl(), box);
+  delete other;
+  EXPECT_EQ(rig.app.App->Hints().HintControl(), nullptr);
+  rig.Advance(kHintPause);
+  EXPECT_EQ(rig.Shown(), "(none)");
+}
+
 TEST(Timers, FireOnTheApplicationsClockWhileEnabled) {
   THeadlessApp app;
   TTimer timer(nullptr);

@@ -392,7 +392,20 @@ TEST(PopupMenuItems, RefusesSecondParentsAndCyclesAndClosesWhenChanged) {
   delete loose;  // what the open menu shows went: it closes rather than show a freed item
   EXPECT_FALSE(rig.menu->IsOpen());
   EXPECT_EQ(rig.sub->Count(), 2);
+  // An item's handler may free the menu that ran it.
+  rig.a->SetPopupMenu(rig.menu);
+  rig.open->OnClick = [&rig](TObject*) {
+    delete rig.menu;
+    rig.menu = nullptr;
+  };
+  rig.RightClick(50, 60);
+  rig.Char('o');
+  ASSERT_EQ(rig.menu, nullptr);
+  EXPECT_EQ(rig.a->PopupMenu(), nullptr);
+  EXPECT_EQ(rig.app.App->InputGrab(), nullptr);
+  rig.Key(VK_DOWN);  // keys go to the form again
   // A control keeps no menu that was freed.
+  rig.menu = new TPopupMenu(rig.form);
   rig.a->SetPopupMenu(rig.menu);
   delete rig.menu;
   EXPECT_EQ(rig.a->PopupMenu(), nullptr);
