@@ -577,7 +577,8 @@ void TApplication::HandleEvent(const TBackendEvent& Event) {
     if (f->Window() && f->Window()->Id() == Event.WindowId) {
       try {
         f->HandleEvent(Event);
-        FHints->PointerAt(f);
+        // A handler may have freed the form.
+        if (std::find(FForms.begin(), FForms.end(), f) != FForms.end()) FHints->PointerAt(f);
       } catch (const std::exception& e) {
         HandleException(e);
       }
