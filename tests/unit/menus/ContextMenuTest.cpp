@@ -343,6 +343,30 @@ TEST(PopupMenuPointer, ADisabledItemIsGreyAndAClickOnItDoesNothing) {
   EXPECT_TRUE(rig.menu->IsOpen());
 }
 
+TEST(PopupMenuPointer, HiddenItemsAreLeftOutAndCheckedOnesCarryATick) {
+  TRig rig;
+  rig.closeItem->SetVisible(false);
+  rig.open->SetChecked(true);
+  rig.menu->Popup(10, 10);
+  rig.log.clear();
+  const TMenuWindow* root = rig.Level(0);
+  EXPECT_TRUE(root->ItemRect(rig.closeItem).IsEmpty());
+  rig.Char('c');
+  EXPECT_TRUE(rig.menu->IsOpen());
+  EXPECT_TRUE(rig.log.empty());
+  // The tick lies in the gutter left of the caption; an unchecked item leaves the gutter plain.
+  const THeadlessWindow* w = rig.WindowOf(root);
+  const auto inkInGutter = [&](const TMenuItem* Item) {
+    const TRect r = root->ItemRect(Item);
+    int ink = 0;
+    for (int py = r.Top; py < r.Bottom; ++py)
+      for (int px = r.Left; px < r.Left + 18; ++px) ink += (w->ScreenPixel(px, py) & 0xFF) < 0x40;
+    return ink;
+  };
+  EXPECT_GT(inkInGutter(rig.open), 6);
+  EXPECT_EQ(inkInGutter(rig.sub), 0);
+}
+
 TEST(PopupMenuPlacement, StaysOnTheScreenFlippingAtTheEdges) {
   struct TRow {
     TPoint At;
