@@ -82,7 +82,10 @@ void TMenuItem::Clear() {
 }
 
 void TMenuItem::Click() {
-  if (FEnabled && OnClick) OnClick(this);
+  if (!FEnabled || !OnClick) return;
+  // A copy runs: the handler may free the menu, and this item and its handler with it.
+  const TNotifyEvent handler = OnClick;
+  handler(this);
 }
 
 // ---------------------------------------------------------------------------------------------------
