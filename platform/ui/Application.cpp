@@ -4,6 +4,7 @@
 
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ShiftState.h"
 
 TApplication* Application = nullptr;
 
@@ -18,6 +19,7 @@ TApplication::~TApplication() {
   // Forms go while the backend that made their windows still exists.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   Application = nullptr;
+  SetModifiersAtEvent(0);
 }
 
 void TApplication::Initialize() {}
@@ -39,7 +41,7 @@ void TApplication::HandleException(const std::exception& E) {
 }
 
 void TApplication::HandleEvent(const TBackendEvent& Event) {
-  FKeyModifiers = Event.Modifiers;
+  SetModifiersAtEvent(Event.Modifiers);
   for (TCustomForm* f : FForms)
     if (f->Window() && f->Window()->Id() == Event.WindowId) {
       try {

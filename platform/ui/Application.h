@@ -44,8 +44,6 @@ class TApplication : public TComponent {
   void HandleException(const std::exception& E);
   IBackend& Backend() { return *FBackend; }
   int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
-  // Shift, Ctrl and Alt as they were at the event being handled.
-  uint32_t KeyModifiers() const { return FKeyModifiers; }
   const std::vector<TIconImage>& Icon() const { return FIcon; }
   void SetIcon(std::vector<TIconImage> Images) { FIcon = std::move(Images); }
 
@@ -63,7 +61,6 @@ class TApplication : public TComponent {
   std::vector<TIconImage> FIcon;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
-  uint32_t FKeyModifiers = 0;
 };
 
 // The application object; it exists while a TApplication does.

@@ -6,23 +6,6 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 
-namespace {
-
-TShiftState MouseShift(uint32_t keys, bool dbl) {
-  TShiftState s;
-  if (keys & MK_SHIFT) s.Include(ssShift);
-  if (keys & MK_CONTROL) s.Include(ssCtrl);
-  // The mouse message itself carries no Alt; it is the key state at the event, as for keys.
-  if (Application && (Application->KeyModifiers() & kModAlt)) s.Include(ssAlt);
-  if (keys & MK_LBUTTON) s.Include(ssLeft);
-  if (keys & MK_RBUTTON) s.Include(ssRight);
-  if (keys & MK_MBUTTON) s.Include(ssMiddle);
-  if (dbl) s.Include(ssDouble);
-  return s;
-}
-
-}  // namespace
-
 TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
   if (Control == nullptr) return nullptr;
   const TControl* c = Control;
@@ -241,12 +224,12 @@ void TControl::WMMouseDown(TMessage& Message, TMouseButton Button) {
   const bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
                    Message.Msg == WM_MBUTTONDBLCLK;
   if (Button == mbLeft) FClicked = true;
-  MouseDown(Button, MouseShift(m.Keys(), dbl), m.XPos(), m.YPos());
+  MouseDown(Button, MouseKeysToShiftState(m.Keys(), dbl), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
   const TWMMouse m{Message};
-  MouseMove(MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseMove(MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
@@ -255,7 +238,7 @@ void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
     FClicked = false;
     if (m.XPos() >= 0 && m.XPos() < FWidth && m.YPos() >= 0 && m.YPos() < FHeight) Click();
   }
-  MouseUp(Button, MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseUp(Button, MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::Click() {

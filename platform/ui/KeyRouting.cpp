@@ -5,50 +5,17 @@
 #include <algorithm>
 
 #include "platform/backend/VirtualKeys.h"
-
-TShiftState KeyDataToShiftState(int32_t KeyData) {
-  TShiftState s;
-  const uint32_t mods = Application ? Application->KeyModifiers() : 0;
-  if (mods & kModShift) s.Include(ssShift);
-  if (mods & kModCtrl) s.Include(ssCtrl);
-  if (KeyData & KF_ALTDOWN_BIT) s.Include(ssAlt);
-  return s;
-}
+#include "platform/system/AccelPrefix.h"
 
 namespace {
-
-// Decodes the code point at s[i], moving i past it; bad bytes read as themselves.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i++]);
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  uint32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
-  for (; extra > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; --extra)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
-}
 
 uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 }  // namespace
 
 bool IsAccel(uint32_t CharCode, const std::string& Caption) {
-  bool found = false;
-  uint32_t accel = 0;
-  for (size_t i = 0; i < Caption.size();) {
-    if (Caption[i] != '&') {
-      NextCodePoint(Caption, i);
-      continue;
-    }
-    ++i;
-    if (i >= Caption.size()) break;  // a trailing ampersand marks nothing
-    if (Caption[i] == '&') {
-      ++i;
-      continue;
-    }
-    accel = NextCodePoint(Caption, i);
-    found = true;
-  }
-  return found && AsciiUpper(accel) == AsciiUpper(CharCode);
+  const TAccelCaption caption = ParseAccelPrefixes(Caption);
+  return caption.AccelIndex >= 0 && AsciiUpper(caption.Accel) == AsciiUpper(CharCode);
 }
 
 void TCustomForm::SelectNext(bool GoForward) {

@@ -20,16 +20,6 @@ TSystemCursor SystemCursor(TCursor c) {
   return TSystemCursor::Arrow;
 }
 
-uint32_t MouseKeys(uint32_t buttons, uint32_t modifiers) {
-  uint32_t keys = 0;
-  if (buttons & 1) keys |= MK_LBUTTON;
-  if (buttons & 2) keys |= MK_RBUTTON;
-  if (buttons & 4) keys |= MK_MBUTTON;
-  if (modifiers & kModShift) keys |= MK_SHIFT;
-  if (modifiers & kModCtrl) keys |= MK_CONTROL;
-  return keys;
-}
-
 uint32_t MouseMessage(TBackendEventKind kind, TBackendMouseButton b, bool dbl) {
   static constexpr uint32_t kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   static constexpr uint32_t kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};

@@ -17,6 +17,7 @@
 
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Utf8.h"
 
 namespace {
 
@@ -184,42 +185,7 @@ class TSdlWindow final : public IBackendWindow {
 
 // Decodes UTF-8 as SDL hands it over; a broken sequence becomes U+FFFD rather than vanishing.
 void AppendCodePoints(std::string_view s, std::vector<char32_t>& out) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    // After a truncated sequence, j is the byte that broke it, which starts over.
-    const bool valid = ok && cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    out.push_back(valid ? cp : char32_t{0xFFFD});
-    i = j;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
 }
 
 uint32_t ButtonBit(TBackendMouseButton b) {
