@@ -79,11 +79,24 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (!FWindow) return;
   FWindow->SetBounds(Left(), Top(), Width(), Height());
-  if (resized) {
-    FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
-    FUpdateRegion = TRegion(ClientRect());
-    FPresentRegion.Clear();
-  }
+  if (resized) NewBackSurface();
+}
+
+void TCustomForm::NewBackSurface() {
+  FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  FUpdateRegion = TRegion(ClientRect());
+  FPresentRegion.Clear();
+}
+
+void TCustomForm::WindowResized(int AWidth, int AHeight) {
+  // The window has its new size already; the form follows without asking the window again. Nothing on
+  // it moves or scales: the new area shows the form's colour.
+  const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
+  TWinControl::SetBounds(Left(), Top(), AWidth, AHeight);
+  if (resized)
+    NewBackSurface();
+  else
+    FPresentRegion = TRegion(ClientRect());  // the window system may have dropped its pixels all the same
 }
 
 void TCustomForm::HandleNeeded() {
@@ -159,6 +172,9 @@ void TCustomForm::HandleEvent(const TBackendEvent& Event) {
     case TBackendEventKind::KeyDown:
     case TBackendEventKind::KeyUp: HandleKey(Event); break;
     case TBackendEventKind::Char: HandleChar(Event); break;
+    case TBackendEventKind::Resized: WindowResized(Event.Width, Event.Height); break;
+    case TBackendEventKind::FocusIn:
+    case TBackendEventKind::FocusOut: HandleWindowFocus(Event.Kind == TBackendEventKind::FocusIn); break;
     default: break;
   }
 }

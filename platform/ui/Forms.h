@@ -2,6 +2,7 @@
 // pointer routing and key routing live in PaintCycle.cpp, PointerRouting.cpp and KeyRouting.cpp.
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,10 +111,17 @@ class TCustomForm : public TWinControl {
 
  private:
   void PaintControls(TWinControl* Parent, const TRegion& Update);
+  // A back surface of the client size, all of it to be painted.
+  void NewBackSurface();
+  void WindowResized(int AWidth, int AHeight);
   void HandlePointer(const TBackendEvent& Event);
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
+  void HandleWindowFocus(bool Gained);
   void ShowCursorOf(const TControl* Control);
+  // The control that counts as under the pointer now: the topmost one, or during a capture only the
+  // capturing one.
+  TControl* HoverCandidate() const;
 
   TControl* FCapture = nullptr;
   TControl* FHover = nullptr;
@@ -123,6 +131,10 @@ class TCustomForm : public TWinControl {
   // window systems still report what it typed (a control character, or with Alt held the letter
   // itself) before the next key event.
   bool FKeyDownClaimed = false;
+  // Keys pressed while the window had the keyboard focus and not yet released. The window system also
+  // reports releases (and repeats) of keys pressed elsewhere or held while the focus was away; those
+  // belong to no press here and go nowhere.
+  std::bitset<65536> FKeysDown;
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;

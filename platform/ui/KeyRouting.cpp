@@ -70,6 +70,9 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const uint16_t key = Event.VirtualKey;
   FKeyDownClaimed = false;
+  if (down && !Event.Repeat) FKeysDown.set(key);
+  if (!FKeysDown.test(key)) return;
+  if (!down) FKeysDown.reset(key);
   if (down) {
     // Keys that steer the dialog go to the form first; a claimed one goes no further.
     static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
@@ -100,4 +103,12 @@ void TCustomForm::HandleChar(const TBackendEvent& Event) {
       Perform(CM_DIALOGCHAR, Event.Character, keyData) != 0)
     return;
   focused->Perform(WM_CHAR, Event.Character, keyData);
+}
+
+void TCustomForm::HandleWindowFocus(bool Gained) {
+  // Keys held now were pressed while the focus was elsewhere, or are released there.
+  FKeysDown.reset();
+  FKeyDownClaimed = false;
+  // The focused control keeps its place; it only hears that its window lost or got the focus.
+  if (FActiveControl) FActiveControl->Perform(Gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
 }

@@ -58,18 +58,30 @@ void TCustomForm::ShowCursorOf(const TControl* Control) {
 }
 
 void TCustomForm::CursorChanged(TControl* Control) {
-  if (Control == FHover || (Control == this && FHover == nullptr)) ShowCursorOf(FHover);
+  // The capture owns the pointer: its shape is shown wherever the pointer is.
+  const TControl* shown = FCapture ? FCapture : FHover;
+  if (Control == shown || (Control == this && shown == nullptr)) ShowCursorOf(shown);
+}
+
+TControl* TCustomForm::HoverCandidate() const {
+  if (!FPointerInside) return nullptr;
+  if (FCapture == nullptr) return ControlAtPos(FPointer);
+  // While a control holds the capture nothing else is entered; it is under the pointer inside its own
+  // rectangle, whatever lies above it.
+  const TPoint o = FCapture->FormOrigin();
+  const TRect r = Bounds(o.X, o.Y, FCapture->Width(), FCapture->Height()).Intersect(ClientRect());
+  return FCapture->Visible() && r.Contains(FPointer) ? FCapture : nullptr;
 }
 
 void TCustomForm::UpdateHover() {
-  TControl* now = FPointerInside ? ControlAtPos(FPointer) : nullptr;
+  TControl* now = HoverCandidate();
   if (now == FHover) return;
   TControl* old = FHover;
   FHover = now;
   if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
   // The leave handler may have moved controls under the pointer.
   if (FHover == now && now) now->Perform(CM_MOUSEENTER, 0, 0);
-  ShowCursorOf(FHover);
+  ShowCursorOf(FCapture ? FCapture : FHover);
 }
 
 void TCustomForm::HandlePointer(const TBackendEvent& Event) {
@@ -95,6 +107,10 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
     else
       target->Perform(MouseMessage(Event.Kind, Event.Button, Event.DoubleClick), keys, pos);
   }
+  const bool released = Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left &&
+                        FCapture != nullptr;
   if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left) FCapture = nullptr;
   UpdateHover();
+  // The shape follows the pointer again, even where the control under it has not changed.
+  if (released) ShowCursorOf(FHover);
 }

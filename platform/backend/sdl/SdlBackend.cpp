@@ -72,7 +72,7 @@ class TSdlWindow final : public IBackendWindow {
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, SDL_WINDOW_HIDDEN);
+                               Params.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
@@ -354,8 +354,12 @@ class TSdlBackend final : public IBackend {
         out.WindowId = e.window.windowID;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TBackendEventKind::CloseRequest; return true;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Kind = TBackendEventKind::Resized;
+            out.Width = e.window.data1;
+            out.Height = e.window.data2;
+            return true;
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
