@@ -361,7 +361,15 @@ class TSdlBackend final : public IBackend {
             out.Height = e.window.data2;
             return true;
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            // SDL reports the keys held as the window gets the keyboard as fresh presses; they were
+            // pressed elsewhere, so their downs read as repeats of a press the window never saw.
+            int count = 0;
+            const Uint8* state = SDL_GetKeyboardState(&count);
+            FHeldAtFocus.assign(state, state + count);
+            out.Kind = TBackendEventKind::FocusIn;
+            return true;
+          }
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
           default: return false;
         }
@@ -406,10 +414,19 @@ class TSdlBackend final : public IBackend {
         if (!Known(e.key.windowID)) return false;
         const uint16_t vk = VirtualKeyFromSdl(e.key.keysym);
         if (vk == 0) return false;
+        // As the window loses the keyboard SDL releases every key held; those keys are not released.
+        if (e.type == SDL_KEYUP && SDL_GetKeyboardFocus() != SDL_GetWindowFromID(e.key.windowID)) return false;
         out.Kind = e.type == SDL_KEYDOWN ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp;
         out.WindowId = e.key.windowID;
         out.VirtualKey = vk;
         out.Repeat = e.key.repeat != 0;
+        const auto sc = static_cast<size_t>(e.key.keysym.scancode);
+        if (sc < FHeldAtFocus.size() && FHeldAtFocus[sc]) {
+          if (e.type == SDL_KEYDOWN)
+            out.Repeat = true;
+          else
+            FHeldAtFocus[sc] = 0;
+        }
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -434,6 +451,7 @@ class TSdlBackend final : public IBackend {
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
+  std::vector<Uint8> FHeldAtFocus;  // by scancode: held when the window last got the keyboard
   uint32_t FMods = 0;
 };
 
