@@ -25,6 +25,7 @@ enum class TBackendEventKind : uint8_t {
   FocusIn,
   FocusOut,
   PointerLeftWindow,
+  Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
 enum class TBackendMouseButton : uint8_t { Left, Right, Middle };
