@@ -209,10 +209,11 @@ void WalkRle(const uint8_t* Src, uint64_t Size, bool Rle4, uint32_t Width, uint3
     if (Out && x < Width) Out[static_cast<size_t>(Height - 1 - y) * Width + x] = Palette[Index];
     if (x < Width) ++x;
   };
-  // A stream that has filled the last row needs no end-of-line or end-of-bitmap mark.
+  // A stream that has filled the last row needs no end-of-line or end-of-bitmap mark; one that stops
+  // anywhere before is cut short.
   while (y < Height) {
     if (Size - pos < 2) {
-      if (pos == Size && y == Height - 1 && x == Width) return;
+      if (y == Height - 1 && x == Width) return;
       FailTruncated();
     }
     const uint32_t count = Src[pos];

@@ -21,10 +21,14 @@ constexpr uint64_t kBudgetCap = uint64_t{2} << 30;
   throw EOutOfResources("Not enough memory for " + IntToStr(static_cast<int64_t>(Count)) + " pixels.");
 }
 
-// Rounded up, so that a need is never understated.
-std::string MemoryText(uint64_t Bytes) {
-  if (Bytes < kMiB) return IntToStr(static_cast<int64_t>((Bytes + 1023) / 1024)) + " KiB";
-  return IntToStr(static_cast<int64_t>((Bytes + kMiB - 1) / kMiB)) + " MiB";
+// In KiB below 1 MiB, else in MiB to a tenth; a need is rounded up, what is left or allowed down, so
+// that the text never suggests that a picture would fit.
+std::string MemoryText(uint64_t Bytes, bool Up) {
+  const uint64_t unit = Bytes < kMiB ? 1024 : kMiB / 10;
+  const uint64_t n = (Bytes + (Up ? unit - 1 : 0)) / unit;
+  if (Bytes < kMiB) return IntToStr(static_cast<int64_t>(n)) + " KiB";
+  const std::string whole = IntToStr(static_cast<int64_t>(n / 10));
+  return (n % 10 == 0 ? whole : whole + "." + IntToStr(static_cast<int64_t>(n % 10))) + " MiB";
 }
 
 // A number from a "Name:   123 kB" line of /proc/meminfo, in bytes.
@@ -54,6 +58,7 @@ uint64_t CgroupBytes(const char* Name) {
   return value;
 }
 
+std::atomic<uint64_t> gMapped{0};
 std::atomic<uint64_t> gBudgetSet{0};
 std::atomic<uint64_t> gInUse{0};
 
@@ -86,6 +91,7 @@ TPixelBuffer::TPixelBuffer(size_t Count, TFill Fill) {
   const uintptr_t aligned = (addr + kHugePage - 1) / kHugePage * kHugePage;
   FMapBase = base;
   FMapBytes = mapBytes;
+  gMapped.fetch_add(mapBytes);
   FData = reinterpret_cast<uint32_t*>(aligned);
   FCount = Count;
   // A picture written whole is best in huge pages: a fiftieth of the page faults. One that stays mostly
@@ -95,6 +101,8 @@ TPixelBuffer::TPixelBuffer(size_t Count, TFill Fill) {
 }
 
 TPixelBuffer::~TPixelBuffer() { Release(); }
+
+uint64_t TPixelBuffer::MappedBytes() { return gMapped.load(); }
 
 TPixelBuffer::TPixelBuffer(TPixelBuffer&& Other) noexcept
     : FData(std::exchange(Other.FData, nullptr)),
@@ -114,10 +122,12 @@ TPixelBuffer& TPixelBuffer::operator=(TPixelBuffer&& Other) noexcept {
 }
 
 void TPixelBuffer::Release() noexcept {
-  if (FMapBytes != 0)
+  if (FMapBytes != 0) {
     munmap(FMapBase, FMapBytes);
-  else
+    gMapped.fetch_sub(FMapBytes);
+  } else {
     std::free(FData);
+  }
   FData = nullptr;
   FCount = 0;
   FMapBase = nullptr;
@@ -141,11 +151,11 @@ TPixelCharge TPixelCharge::Take(uint64_t Bytes, const std::string& What) {
   uint64_t used = gInUse.load();
   for (;;) {
     if (Bytes > budget || used > budget - Bytes) {
-      std::string text = "Not enough memory for the picture " + What + ": it needs " + MemoryText(Bytes);
+      std::string text = "Not enough memory for the picture " + What + ": it needs " + MemoryText(Bytes, true);
       if (Bytes > budget)
-        text += ", more than the " + MemoryText(budget) + " all pictures together may take";
+        text += ", more than the " + MemoryText(budget, false) + " all pictures together may take";
       else
-        text += ", and only " + MemoryText(budget - used) + " of the " + MemoryText(budget) +
+        text += ", and only " + MemoryText(budget - used, false) + " of the " + MemoryText(budget, false) +
                 " all pictures together may take are left";
       throw EOutOfResources(text + ".");
     }

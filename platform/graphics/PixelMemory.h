@@ -32,6 +32,8 @@ class TPixelBuffer {
 
   // Blocks from this size on are mapped rather than taken from the heap.
   static constexpr size_t MapFromBytes = size_t{1} << 20;
+  // Bytes of all mapped blocks alive now (address space, not memory in use).
+  static uint64_t MappedBytes();
 
  private:
   void Release() noexcept;
