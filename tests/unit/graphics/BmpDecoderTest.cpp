@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -233,6 +234,20 @@ TEST(BmpDecoderFiles, DecodesFilesFromAnotherEncoder) {
     EXPECT_EQ(bmp.Height, 2);
     EXPECT_EQ(bmp.Pixels, f.Expected);
   }
+}
+
+// The fuzz target starts from these: each must be a picture, or the fuzzer would start from refusals.
+TEST(BmpDecoderFiles, EverySeedOfTheFuzzCorpusDecodes) {
+  const std::filesystem::path folder = std::filesystem::path(PB_SOURCE_DIR) / "fuzz" / "corpus";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(Decode(bytes));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 19);
 }
 
 TBytes Patched(TBytes Bytes, size_t At, uint32_t Value) {
