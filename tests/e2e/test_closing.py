@@ -59,6 +59,14 @@ class Closing(e2e.TestCase):
         wins[1].request_close()
         self.assertEqual(apps[1].wait(), 0, apps[1].describe())
 
+    def test_losing_the_display_ends_at_once_with_a_message(self):
+        app = self.start_app(self.sandbox().exe)
+        self.wait_window(MAIN_CAPTION, visible=True)
+        self.x.proc.kill()
+        self.x.proc.wait()
+        self.assertNotEqual(app.wait(timeout=3), 0)
+        self.assertIn("X connection", app.output())
+
 
 if __name__ == "__main__":
     e2e.main()
