@@ -24,11 +24,10 @@ constexpr uint64_t kBudgetCap = uint64_t{2} << 30;
 // In KiB below 1 MiB, else in MiB to a tenth; a need is rounded up, what is left or allowed down, so
 // that the text never suggests that a picture would fit.
 std::string MemoryText(uint64_t Bytes, bool Up) {
-  const uint64_t unit = Bytes < kMiB ? 1024 : kMiB / 10;
-  const uint64_t n = (Bytes + (Up ? unit - 1 : 0)) / unit;
-  if (Bytes < kMiB) return IntToStr(static_cast<int64_t>(n)) + " KiB";
-  const std::string whole = IntToStr(static_cast<int64_t>(n / 10));
-  return (n % 10 == 0 ? whole : whole + "." + IntToStr(static_cast<int64_t>(n % 10))) + " MiB";
+  if (Bytes < kMiB) return IntToStr(static_cast<int64_t>((Bytes + (Up ? 1023 : 0)) / 1024)) + " KiB";
+  const uint64_t tenths = (Bytes * 10 + (Up ? kMiB - 1 : 0)) / kMiB;
+  const std::string whole = IntToStr(static_cast<int64_t>(tenths / 10));
+  return (tenths % 10 == 0 ? whole : whole + "." + IntToStr(static_cast<int64_t>(tenths % 10))) + " MiB";
 }
 
 // A number from a "Name:   123 kB" line of /proc/meminfo, in bytes.
@@ -154,6 +153,8 @@ TPixelCharge TPixelCharge::Take(uint64_t Bytes, const std::string& What) {
       std::string text = "Not enough memory for the picture " + What + ": it needs " + MemoryText(Bytes, true);
       if (Bytes > budget)
         text += ", more than the " + MemoryText(budget, false) + " all pictures together may take";
+      else if (budget - used < 1024)
+        text += ", and the " + MemoryText(budget, false) + " all pictures together may take are taken";
       else
         text += ", and only " + MemoryText(budget - used, false) + " of the " + MemoryText(budget, false) +
                 " all pictures together may take are left";

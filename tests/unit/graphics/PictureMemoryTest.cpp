@@ -108,6 +108,7 @@ TEST_F(PictureFilesTest, PicturesTogetherStayWithinTheBudget) {
       {"one picture over it", 200 * KiB, 1, 0, ": it needs 256 KiB, more than the 200 KiB all pictures together may take."},
       {"a budget in MiB", 3 * MiB + 100 * KiB, 13, 12,
        ": it needs 256 KiB, and only 100 KiB of the 3 MiB all pictures together may take are left."},
+      {"nothing left", 2 * MiB, 9, 8, ": it needs 256 KiB, and the 2 MiB all pictures together may take are taken."},
   };
   const std::string file = Write("p.bmp", TBmpFile{.Width = 256, .Height = 256, .Pixels = TBytes(256 * 256 * 3, 7)}.Bytes());
   for (const TBudgetCase& c : cases) {
@@ -138,6 +139,28 @@ TEST_F(PictureFilesTest, PicturesTogetherStayWithinTheBudget) {
       EXPECT_EQ(message, "");
     board.clear();
     EXPECT_EQ(PixelBudgetInUse(), 0u) << "pictures give their share back when they go";
+  }
+}
+
+TEST_F(PictureFilesTest, MessageGivesLargeNeedsInMiBRoundedUp) {
+  SetPixelBudget(100 * MiB);
+  const std::string file = WriteSparse("big.bmp", Header24(8192, 8192), 8192 * 8192 * 3 + 54);
+  TBitmap b;
+  try {
+    b.LoadFromFile(file);
+    FAIL() << "loaded";
+  } catch (const EOutOfResources& e) {
+    EXPECT_EQ(e.Message(), "Not enough memory for the picture \"" + file +
+                               "\": it needs 256 MiB, more than the 100 MiB all pictures together may take.");
+  }
+  SetPixelBudget(4000 * 3000 * 4);
+  const std::string camera = WriteSparse("camera.bmp", Header24(4000, 3001), 4000 * 3001 * 3 + 54);
+  try {
+    b.LoadFromFile(camera);
+    FAIL() << "loaded";
+  } catch (const EOutOfResources& e) {
+    EXPECT_EQ(e.Message(), "Not enough memory for the picture \"" + camera +
+                               "\": it needs 45.8 MiB, more than the 45.7 MiB all pictures together may take.");
   }
 }
 
