@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base)
+          libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
+          clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -40,6 +41,12 @@ case "${1:-}" in
     # The unit tests again, with AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-sanitize -DPB_SANITIZE=ON -DPB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ctest --output-on-failure -j2 -L unit)
+    # The picture loader under libFuzzer for a minute, with the same sanitizers, from the seed corpus.
+    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPB_FUZZ=ON -DPB_TESTS=OFF -DPB_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j2 --target bmp_fuzz
+    mkdir -p build-fuzz/corpus
+    ./build-fuzz/fuzz/bmp_fuzz -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
     ;;
   *)
     echo "usage: $0 run|test" >&2

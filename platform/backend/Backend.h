@@ -25,7 +25,8 @@ enum class TBackendEventKind : uint8_t {
   FocusIn,
   FocusOut,
   PointerLeftWindow,
-  Resized,  // the user gave the window a new client size, Width x Height
+  Resized,    // the user gave the window a new client size, Width x Height
+  Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
 enum class TBackendMouseButton : uint8_t { Left, Right, Middle };

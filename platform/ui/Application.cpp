@@ -42,6 +42,14 @@ void TApplication::HandleException(const std::exception& E) {
 
 void TApplication::HandleEvent(const TBackendEvent& Event) {
   SetModifiersAtEvent(Event.Modifiers);
+  // Ends the program the way closing the main window does.
+  if (Event.Kind == TBackendEventKind::Terminate) {
+    if (FMainForm)
+      FMainForm->Close();
+    else
+      Terminate();
+    return;
+  }
   for (TCustomForm* f : FForms)
     if (f->Window() && f->Window()->Id() == Event.WindowId) {
       try {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <langinfo.h>
+#include <poll.h>
 
 #include <array>
 #include <clocale>
@@ -15,9 +16,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Utf8.h"
+#include "platform/system/TerminationSignals.h"
 
 namespace {
 
@@ -256,7 +259,7 @@ class TUtf8LocaleForBox {
 
 class TSdlBackend final : public IBackend {
  public:
-  TSdlBackend() : FShared(std::make_shared<TSdlShared>()) {}
+  TSdlBackend() : FShared(std::make_shared<TSdlShared>()), FSignalFd(WatchTerminationSignals()) {}
 
   ~TSdlBackend() override {
     if (!FShared->VideoUp) return;
@@ -277,6 +280,11 @@ class TSdlBackend final : public IBackend {
 
   bool PollEvent(TBackendEvent& Event) override {
     FShared->EnsureVideo();
+    if (TakeTerminationRequest()) {
+      Event = TBackendEvent{};
+      Event.Kind = TBackendEventKind::Terminate;
+      return true;
+    }
     for (;;) {
       if (TakePending(Event)) return true;
       SDL_Event e;
@@ -285,13 +293,16 @@ class TSdlBackend final : public IBackend {
     }
   }
 
+  // Not SDL_WaitEvent: while it waits, each event it queues makes it send a wake-up message to one of our
+  // windows over a second X connection, and when that event is the close request the window may be
+  // destroyed before the X server handles the message, which then fails with BadWindow and ends the
+  // program with exit code 1. Waiting on the display connection ourselves sends nothing, and lets a
+  // termination signal wake the loop as well.
   bool WaitEvent(TBackendEvent& Event) override {
     FShared->EnsureVideo();
     for (;;) {
-      if (TakePending(Event)) return true;
-      SDL_Event e;
-      if (!SDL_WaitEvent(&e)) throw Exception(std::string("Waiting for window events failed: ") + SDL_GetError());
-      if (Translate(e, Event)) return true;
+      if (PollEvent(Event)) return true;
+      WaitForInput();
     }
   }
 
@@ -331,6 +342,30 @@ class TSdlBackend final : public IBackend {
     Event = FPending.front();
     FPending.pop_front();
     return true;
+  }
+
+  // Returns when the display connection or the signal pipe has something to read, or after a while: the
+  // bound covers sources SDL reads without a descriptor we can see (an input method on the session bus).
+  void WaitForInput() {
+    std::array<pollfd, 2> fds{};
+    nfds_t n = 0;
+    if (FSignalFd >= 0) fds[n++] = pollfd{FSignalFd, POLLIN, 0};
+    const int display = DisplayFd();
+    if (display >= 0) {
+      fds[n++] = pollfd{display, POLLIN, 0};
+      ::poll(fds.data(), n, 500);
+    } else {
+      // A window system without a descriptor at hand: SDL's own wait, in short steps so that a signal is
+      // still seen soon.
+      SDL_WaitEventTimeout(nullptr, 50);
+    }
+  }
+
+  // The X connection's descriptor; -1 on other window systems or before there is a window.
+  int DisplayFd() {
+    if (FDisplayFd >= 0 || FShared->Windows.empty()) return FDisplayFd;
+    FDisplayFd = X11ConnectionFd(SDL_GetWindowFromID(*FShared->Windows.begin()));
+    return FDisplayFd;
   }
 
   bool Known(uint32_t WindowId) const { return FShared->Windows.count(WindowId) != 0; }
@@ -448,6 +483,8 @@ class TSdlBackend final : public IBackend {
   }
 
   std::shared_ptr<TSdlShared> FShared;
+  int FSignalFd = -1;
+  int FDisplayFd = -1;
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
