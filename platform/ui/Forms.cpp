@@ -90,6 +90,17 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   }
 }
 
+void TCustomForm::SetFullScreen(bool Value) {
+  FFullScreen = Value;
+  // The form takes the screen's size at once, so that its client size is right before the window
+  // system gets round to resizing the window.
+  if (Value && Application) {
+    const TRect s = Application->Backend().ScreenBounds();
+    SetBounds(s.Left, s.Top, s.Width(), s.Height());
+  }
+  if (FWindow) FWindow->SetFullScreen(Value);
+}
+
 void TCustomForm::HandleNeeded() {
   if (FWindow) return;
   if (!Application) throw EInvalidOperation("A form needs the application object.");
@@ -100,6 +111,7 @@ void TCustomForm::HandleNeeded() {
   params.ClientWidth = Width();
   params.ClientHeight = Height();
   params.Icon = &Application->Icon();
+  params.FullScreen = FFullScreen;
   FWindow = Application->Backend().CreateWindow(params);
   FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
   FUpdateRegion = TRegion(ClientRect());
