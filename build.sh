@@ -36,6 +36,7 @@ build() {  # folder, extra cmake arguments...
 # A Release build with Debian's compiler and linker flags (hardening included), packed by CPack into
 # build/ and checked with lintian. Warnings stay warnings unless the arguments say otherwise.
 package() {  # extra cmake arguments...
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DPB_WERROR=OFF "$@" >/dev/null
