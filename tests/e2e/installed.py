@@ -87,16 +87,17 @@ class InstalledTree:
             self.skipTest("a validator is not installed: %s" % [t for t, _ in checks if shutil.which(t) is None])
 
     def check_starts_with_installed_pictures(self, prefix):
-        """The installed program, with no folder beside it and no pictures of the user's own, shows the
-        pictures installed with it."""
-        exe = os.path.join(prefix, "bin/picture-board")
+        """The installed program, started as the menu starts it (the desktop entry's command, found on
+        PATH) from /, with no folder beside it and no pictures of the user's own, shows the pictures
+        installed with it."""
         self.assertFalse(os.path.exists(os.path.join(prefix, "bin/images")))
+        command = desktop_entry(os.path.join(prefix, "share/applications/%s.desktop" % APP_ID))["Exec"].split()
         home = tempfile.mkdtemp(prefix="pb-e2e-home-")
         self.addCleanup(shutil.rmtree, home, True)
-        env = {"HOME": home}
+        env = {"HOME": home, "PATH": os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", "")}
         saved = os.environ.pop("XDG_DATA_HOME", None)
         try:
-            app = self.start_app(exe, cwd="/", env=env)
+            app = self.start_app(command[0], command[1:], cwd="/", env=env)
         finally:
             if saved is not None:
                 os.environ["XDG_DATA_HOME"] = saved
