@@ -33,6 +33,7 @@ class StartUpTest : public ::testing::Test {
   }
   void TearDown() override {
     Form1 = nullptr;
+    TForm1::PictureFolder.clear();
     fs::remove_all(Dir);
   }
   std::string Picture(int n) const { return (Dir / "images" / (std::to_string(n) + ".bmp")).string(); }
