@@ -123,7 +123,13 @@ THeader ReadHeader(const uint8_t* Data, uint64_t Size) {
 }
 
 std::string SizeText(int64_t Width, int64_t Height) {
-  return "(" + IntToStr(Width) + " x " + IntToStr(Height) + " pixels)";
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "(" + std::string.
+  std::string text = "(";
+  text += IntToStr(Width);
+  text += " x ";
+  text += IntToStr(Height);
+  text += " pixels)";
+  return text;
 }
 
 void CheckBitCount(const THeader& H) {

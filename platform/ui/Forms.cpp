@@ -99,6 +99,17 @@ void TCustomForm::WindowResized(int AWidth, int AHeight) {
     FPresentRegion = TRegion(ClientRect());  // the window system may have dropped its pixels all the same
 }
 
+void TCustomForm::SetFullScreen(bool Value) {
+  FFullScreen = Value;
+  // The form takes the screen's size at once, so that its client size is right before the window
+  // system gets round to resizing the window.
+  if (Value && Application) {
+    const TRect s = Application->Backend().ScreenBounds();
+    SetBounds(s.Left, s.Top, s.Width(), s.Height());
+  }
+  if (FWindow) FWindow->SetFullScreen(Value);
+}
+
 void TCustomForm::HandleNeeded() {
   if (FWindow) return;
   if (!Application) throw EInvalidOperation("A form needs the application object.");
@@ -109,6 +120,7 @@ void TCustomForm::HandleNeeded() {
   params.ClientWidth = Width();
   params.ClientHeight = Height();
   params.Icon = &Application->Icon();
+  params.FullScreen = FFullScreen;
   FWindow = Application->Backend().CreateWindow(params);
   FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
   FUpdateRegion = TRegion(ClientRect());

@@ -62,6 +62,9 @@ class TCustomForm : public TWinControl {
   int PixelsPerInch() const { return FPixelsPerInch; }
   int TextHeight() const { return FTextHeight; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
+  // The client area covers the screen, with no window frame.
+  bool FullScreen() const { return FFullScreen; }
+  void SetFullScreen(bool Value);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
@@ -144,6 +147,7 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   bool FKeyPreview = false;
   bool FOldCreateOrder = false;
+  bool FFullScreen = false;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   uint64_t FLayoutGeneration = 1;

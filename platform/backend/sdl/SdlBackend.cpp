@@ -75,7 +75,9 @@ class TSdlWindow final : public IBackendWindow {
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               Params.ClientHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                   (Params.FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
@@ -140,6 +142,11 @@ class TSdlWindow final : public IBackendWindow {
     }
     if (locked) SDL_UnlockSurface(screen);
     if (!FDirty.empty()) SDL_UpdateWindowSurfaceRects(FWindow, FDirty.data(), static_cast<int>(FDirty.size()));
+  }
+
+  // A hidden window takes the mode when it is shown.
+  void SetFullScreen(bool Value) override {
+    SDL_SetWindowFullscreen(FWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 
   void SetCursor(TSystemCursor Cursor) override {
@@ -334,6 +341,15 @@ class TSdlBackend final : public IBackend {
     float vdpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0) || !std::isfinite(hdpi)) return 96;
     return static_cast<int>(std::lround(hdpi));
+  }
+
+  TRect ScreenBounds() override {
+    FShared->EnsureVideo();
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(0, &r) != 0) {
+      throw Exception(std::string("Cannot read the size of the screen: ") + SDL_GetError());
+    }
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
   }
 
  private:
