@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,7 +187,10 @@ TEST_F(PictureFilesTest, ReplacedAndCopiedPicturesAreCountedOnce) {
 TEST_F(PictureFilesTest, DefaultBudgetIsHalfTheAvailableMemoryAtMost2GiB) {
   const uint64_t available = AvailableMemory();
   ASSERT_GT(available, 0u);
-  EXPECT_EQ(PixelBudget(), std::min<uint64_t>(uint64_t{2} << 30, available / 2));
+  // Worked out once, at the first picture: free memory may have moved a little since.
+  const uint64_t expected = std::min<uint64_t>(uint64_t{2} << 30, available / 2);
+  EXPECT_LE(PixelBudget(), uint64_t{2} << 30);
+  EXPECT_NEAR(static_cast<double>(PixelBudget()), static_cast<double>(expected), 0.1 * static_cast<double>(expected));
 }
 
 // Twenty hostile pictures: 1 KB files that claim 8192 x 8192 pixels and draw none.
