@@ -3,6 +3,7 @@
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PublishedProperties.h"
 
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
@@ -29,6 +30,15 @@ const TFormDescription& TForm1::Description() {
     return d;
   }();
   return description;
+}
+
+const TClassInfo& TForm1::ClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo i = ClassInfoOf<TForm1>("TForm1", &FormClassInfo(), {}, false);
+    i.Methods.push_back({"FormCreate", FormMethod(&TForm1::FormCreate)});
+    return i;
+  }();
+  return info;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) {}

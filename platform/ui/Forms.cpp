@@ -51,10 +51,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinCo
     FTextHeight = textHeight;
   }
   SetBounds(D.Left.value_or(Left()), D.Top.value_or(Top()), clientWidth, clientHeight);
-  if (D.OnCreate) {
-    const TFormMethod handler = D.OnCreate;
-    OnCreate = [this, handler](TObject* Sender) { (this->*handler)(Sender); };
-  }
+  if (D.OnCreate) OnCreate = TFormMethodThunk{this, D.OnCreate};
 }
 
 TCustomForm::~TCustomForm() {

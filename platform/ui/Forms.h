@@ -34,6 +34,13 @@ struct TFormDescription {
   int TextHeight = 13;
 };
 
+// An event handler that is a method of a form; a form description names it by the method's name.
+struct TFormMethodThunk {
+  TCustomForm* Form;
+  TFormMethod Method;
+  void operator()(TObject* Sender) const { (Form->*Method)(Sender); }
+};
+
 template <class TDerivedForm>
 TFormMethod FormMethod(void (TDerivedForm::*Method)(TObject*)) {
   return static_cast<TFormMethod>(Method);
@@ -59,6 +66,10 @@ class TCustomForm : public TWinControl {
   int PixelsPerInch() const { return FPixelsPerInch; }
   int TextHeight() const { return FTextHeight; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
+  // Set by a form description, which also says at which resolution it was made.
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
