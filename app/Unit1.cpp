@@ -41,7 +41,7 @@ const TClassInfo& TForm1::ClassInfo() {
   return info;
 }
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) {}
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) { SetName("Form1"); }
 
 void TForm1::FormCreate(TObject*) {
   for (int n = 1; n <= 20; ++n) {

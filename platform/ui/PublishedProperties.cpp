@@ -106,7 +106,11 @@ TPropertyInfo Action() {
                 [&C, name](TComponent* Found) {
                   auto* action = dynamic_cast<TBasicAction*>(Found);
                   if (action == nullptr) throw EReadError("\"Action\" names \"" + name + "\", which is no action.");
-                  streaming::As<TControl>(C).SetAction(action);
+                  // A click handler of its own, read before the action was found, stays.
+                  TControl& control = streaming::As<TControl>(C);
+                  const TNotifyEvent own = control.OnClick;
+                  control.SetAction(action);
+                  if (own) control.OnClick = own;
                 },
                 name);
           }};
@@ -270,5 +274,13 @@ const TClassInfo& FormClassInfo() {
     p.push_back(IntProperty("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight));
     return ClassInfoOf<TForm>("TForm", nullptr, std::move(p), false);
   }();
+  return info;
+}
+
+const TClassInfo& ActionClassInfo() {
+  static const TClassInfo info = ClassInfoOf<TBasicAction>(
+      "TBasicAction", nullptr,
+      {IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0}),
+       NotifyEventProperty("OnExecute", [](TComponent& C) { return &streaming::As<TBasicAction>(C).OnExecute; })});
   return info;
 }

@@ -38,3 +38,5 @@ TPropertyInfo OnExit();
 
 // The table of TForm, which form classes extend with their methods.
 const TClassInfo& FormClassInfo();
+// The table of TBasicAction, a component a description may hold and controls may name.
+const TClassInfo& ActionClassInfo();

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Types.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/PublishedProperties.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Class registry
@@ -13,8 +14,9 @@
 namespace {
 
 std::vector<TClassInfo>& Registry() {
-  // The platform's list of known classes, like the application object one per program.
-  static std::vector<TClassInfo> classes;
+  // The platform's list of known classes, like the application object one per program; the
+  // platform's own classes are known from the start.
+  static std::vector<TClassInfo> classes{FormClassInfo(), ActionClassInfo()};
   return classes;
 }
 
@@ -652,6 +654,7 @@ void ReadObject(TReadState& S, TComponent* Target, TComponent* Container, int De
     const TPropertyInfo* pi = info->FindProperty(prop);
     if (pi == nullptr) P.Fail(info->Name + " has no property \"" + prop + "\".", line);
     try {
+      S.R.SetLine(line);
       pi->Read(*c, value, S.R);
     } catch (const EReadError& e) {
       throw EReadError("Line " + IntToStr(line) + ": " + e.Message());

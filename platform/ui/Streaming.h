@@ -92,6 +92,8 @@ class TReader {
   const TClassInfo& RootClass() const { return *FRootClass; }
   // A reference to another component of the description, by name; set once all are read.
   void AddFixup(std::function<void(TComponent* Found)> Apply, std::string Name);
+  // The line being read, which later errors about it name.
+  void SetLine(int Line) { FLine = Line; }
   // Runs Action once every component is read, before the loaded notifications; lower Order first.
   void Defer(int64_t Order, std::function<void()> Action);
 
