@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "platform/graphics/Types.h"
 #include "platform/ui/Forms.h"
@@ -211,7 +210,7 @@ std::string QuoteString(const std::string& S) {
     uint32_t cp = b;
     size_t len = 1;
     const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (b >= 0x80 && extra > 0 && i + static_cast<size_t>(extra) < S.size() + 0) {
+    if (b >= 0x80 && extra > 0 && i + static_cast<size_t>(extra) < S.size()) {
       uint32_t v = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : (b & 0x1F);
       bool ok = true;
       for (int k = 1; k <= extra; ++k) {

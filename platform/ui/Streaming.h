@@ -115,9 +115,6 @@ class TReader {
 // Table entries for the common kinds of property. Each takes the read and the write method of the
 // class; Default, when given, is the value that is not written.
 
-template <class E>
-using TEnumNames = std::span<const char* const>;
-
 namespace streaming {
 
 [[noreturn]] void BadValue(const std::string& Property, const std::string& Expected, const TStreamValue& Got);
