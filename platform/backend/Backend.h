@@ -25,6 +25,7 @@ enum class TBackendEventKind : uint8_t {
   FocusIn,
   FocusOut,
   PointerLeftWindow,
+  Resized,  // the user gave the window a new client size, Width x Height
 };
 
 enum class TBackendMouseButton : uint8_t { Left, Right, Middle };
@@ -46,6 +47,8 @@ struct TBackendEvent {
   bool Repeat = false;
   uint32_t Modifiers = 0;    // kMod* bits
   char32_t Character = 0;
+  int32_t Width = 0;  // Resized: the new client size
+  int32_t Height = 0;
 };
 
 struct TIconImage {

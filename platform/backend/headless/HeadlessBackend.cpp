@@ -74,6 +74,17 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
   return true;
 }
 
+void THeadlessBackend::UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight) {
+  const TRect b = Window->Bounds();
+  Window->SetBounds(b.Left, b.Top, ClientWidth, ClientHeight);
+  TBackendEvent e;
+  e.Kind = TBackendEventKind::Resized;
+  e.WindowId = Window->Id();
+  e.Width = ClientWidth;
+  e.Height = ClientHeight;
+  Post(e);
+}
+
 void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) {
   THeadlessMessageBox box{Title, Text, IsError, false};
   for (const THeadlessWindow* w : FWindows)

@@ -61,6 +61,9 @@ class THeadlessBackend final : public IBackend {
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
+  // What a user dragging the window's border does: the screen takes the new size at once, cleared,
+  // and the program hears of it through the queue.
+  void UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight);
   size_t Pending() const { return FQueue.size(); }
   // The windows made so far; a window the platform destroyed reads as null.
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }

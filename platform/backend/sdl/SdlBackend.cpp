@@ -17,6 +17,7 @@
 
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Utf8.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class TSdlWindow final : public IBackendWindow {
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, SDL_WINDOW_HIDDEN);
+                               Params.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
@@ -184,42 +185,7 @@ class TSdlWindow final : public IBackendWindow {
 
 // Decodes UTF-8 as SDL hands it over; a broken sequence becomes U+FFFD rather than vanishing.
 void AppendCodePoints(std::string_view s, std::vector<char32_t>& out) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    // After a truncated sequence, j is the byte that broke it, which starts over.
-    const bool valid = ok && cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    out.push_back(valid ? cp : char32_t{0xFFFD});
-    i = j;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
 }
 
 uint32_t ButtonBit(TBackendMouseButton b) {
@@ -388,10 +354,22 @@ class TSdlBackend final : public IBackend {
         out.WindowId = e.window.windowID;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TBackendEventKind::CloseRequest; return true;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Kind = TBackendEventKind::Resized;
+            out.Width = e.window.data1;
+            out.Height = e.window.data2;
+            return true;
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            // SDL reports the keys held as the window gets the keyboard as fresh presses; they were
+            // pressed elsewhere, so their downs read as repeats of a press the window never saw.
+            int count = 0;
+            const Uint8* state = SDL_GetKeyboardState(&count);
+            FHeldAtFocus.assign(state, state + count);
+            out.Kind = TBackendEventKind::FocusIn;
+            return true;
+          }
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
           default: return false;
         }
@@ -436,10 +414,19 @@ class TSdlBackend final : public IBackend {
         if (!Known(e.key.windowID)) return false;
         const uint16_t vk = VirtualKeyFromSdl(e.key.keysym);
         if (vk == 0) return false;
+        // As the window loses the keyboard SDL releases every key held; those keys are not released.
+        if (e.type == SDL_KEYUP && SDL_GetKeyboardFocus() != SDL_GetWindowFromID(e.key.windowID)) return false;
         out.Kind = e.type == SDL_KEYDOWN ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp;
         out.WindowId = e.key.windowID;
         out.VirtualKey = vk;
         out.Repeat = e.key.repeat != 0;
+        const auto sc = static_cast<size_t>(e.key.keysym.scancode);
+        if (sc < FHeldAtFocus.size() && FHeldAtFocus[sc]) {
+          if (e.type == SDL_KEYDOWN)
+            out.Repeat = true;
+          else
+            FHeldAtFocus[sc] = 0;
+        }
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -464,6 +451,7 @@ class TSdlBackend final : public IBackend {
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
+  std::vector<Uint8> FHeldAtFocus;  // by scancode: held when the window last got the keyboard
   uint32_t FMods = 0;
 };
 
