@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/graphics/Types.h"
+#include "platform/system/Utf8.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PublishedProperties.h"
 
@@ -206,27 +207,7 @@ std::string QuoteString(const std::string& S) {
   std::string out;
   bool quoted = false;
   for (size_t i = 0; i < S.size();) {
-    const auto b = static_cast<unsigned char>(S[i]);
-    uint32_t cp = b;
-    size_t len = 1;
-    const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (b >= 0x80 && extra > 0 && i + static_cast<size_t>(extra) < S.size()) {
-      uint32_t v = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : (b & 0x1F);
-      bool ok = true;
-      for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(S[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-          ok = false;
-          break;
-        }
-        v = (v << 6) | (c & 0x3F);
-      }
-      if (ok) {
-        cp = v;
-        len = 1 + static_cast<size_t>(extra);
-      }
-    }
-    i += len;
+    const char32_t cp = NextCodePoint(S, i);
     if (cp >= 0x20 && cp < 0x7F) {
       if (!quoted) out += '\'';
       quoted = true;
@@ -235,7 +216,7 @@ std::string QuoteString(const std::string& S) {
     } else {
       if (quoted) out += '\'';
       quoted = false;
-      out += '#' + std::to_string(cp);
+      out += '#' + std::to_string(static_cast<uint32_t>(cp));
     }
   }
   if (quoted) out += '\'';

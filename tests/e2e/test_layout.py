@@ -1,7 +1,6 @@
 """Layout in a real window: aligned and anchored buttons follow the window when it is made larger."""
 
 import os
-import subprocess
 import sys
 import unittest
 
@@ -43,24 +42,12 @@ def layout_wrong(size):
     return check
 
 
-def sizeable(x, window):
-    """False when the program tells the window system its window has one size only."""
-    hints = subprocess.run(["xprop", "-id", str(window.id), "WM_NORMAL_HINTS"], env=x.env(),
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
-    lines = [l.strip() for l in hints.splitlines()]
-    least = [l.split(":", 1)[1].strip() for l in lines if l.startswith("program specified minimum size")]
-    most = [l.split(":", 1)[1].strip() for l in lines if l.startswith("program specified maximum size")]
-    return not (least and most and least == most)
-
-
 class Layout(e2e.TestCase):
     def test_anchored_and_aligned_buttons_follow_a_larger_window(self):
         self.start_app(e2e.EXE)
         window = self.wait_window(CAPTION, visible=True)
         self.x.xdotool("mousemove", "0", "0")
         self.wait_picture(window, layout_wrong((400, 300)), "the first layout")
-        if not sizeable(self.x, window):
-            self.skipTest("pending: the program's window has one size only, so it cannot be made larger yet")
         self.x.xdotool("windowsize", str(window.id), "600", "450")
         e2e.wait_for(lambda: (window.geometry().width, window.geometry().height) == (600, 450),
                      what="the window to be 600 by 450")
@@ -72,8 +59,4 @@ if __name__ == "__main__":
         sys.stderr.write("usage: python3 %s <layout-demo executable>\n" % sys.argv[0])
         sys.exit(2)
     e2e.EXE = os.path.abspath(sys.argv[1])
-    result = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2, exit=False).result
-    if not result.wasSuccessful():
-        sys.exit(1)
-    # A test that could not run yet is told apart from one that passed.
-    sys.exit(77 if result.skipped else 0)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
