@@ -3,8 +3,11 @@
 #include "app/MainIcon.h"
 #include "app/Unit1.h"
 #include "app/pictures/PictureFolder.h"
+#include "controls/VOLPDesignButton.h"
 
 void StartUp(const TStartOptions& Options) {
+  RegisterClass(TVOLPDesignButton::ClassInfo());
+  RegisterClass(TForm1::ClassInfo());
   Application->SetIcon(MainIconImages());  // the program's icon resource, "MAINICON"
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);

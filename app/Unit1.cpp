@@ -4,6 +4,7 @@
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PublishedProperties.h"
 
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
@@ -32,7 +33,16 @@ const TFormDescription& TForm1::Description() {
   return description;
 }
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) {}
+const TClassInfo& TForm1::ClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo i = ClassInfoOf<TForm1>("TForm1", &FormClassInfo(), {}, false);
+    i.Methods.push_back({"FormCreate", FormMethod(&TForm1::FormCreate)});
+    return i;
+  }();
+  return info;
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) { SetName("Form1"); }
 
 void TForm1::FormCreate(TObject*) {
   const std::string folder =

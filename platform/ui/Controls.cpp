@@ -43,6 +43,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FParentFont = false;
     Perform(CM_FONTCHANGED, 0, 0);
   };
+  FConstraints.OnChange = [this] { SetBounds(FLeft, FTop, FWidth, FHeight); };
+  FMargins.OnChange = [this] {
+    if (FAlign != alNone && FAlignWithMargins) RequestAlign();
+  };
 }
 
 TControl::~TControl() {
@@ -66,8 +70,12 @@ void TControl::SetParent(TWinControl* AParent) {
     FParent->InsertControl(this);
     LayoutChanged();
     if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    UpdateAnchorRules();
     Invalidate();
   }
+  if (FAlign != alNone) RequestAlign();
 }
 
 TPoint TControl::FormOrigin() const {
@@ -80,8 +88,8 @@ TPoint TControl::FormOrigin() const {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = std::max(FConstraints.ConstrainWidth(AWidth), 0);
+  AHeight = std::max(FConstraints.ConstrainHeight(AHeight), 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool repaint = FParent && FVisible && HandleAllocated();
   const TRect before = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
@@ -90,6 +98,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FWidth = AWidth;
   FHeight = AHeight;
   LayoutChanged();
+  if (!FArranging) {
+    UpdateAnchorRules();
+    // An aligned control is where its parent puts it: a move or resize of its own is undone.
+    if (FAlign != alNone && FAlign != alCustom) RequestAlign();
+  }
   if (!repaint) return;
   // A small move or resize: one rectangle over both places costs less than two that overlap.
   const TRect after = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
@@ -113,6 +126,7 @@ void TControl::SetVisible(bool Value) {
   if (!Value) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
   FVisible = Value;
   LayoutChanged();
+  if (FAlign != alNone) RequestAlign();
   if (Value) Invalidate();
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
 }
@@ -180,6 +194,10 @@ void TControl::WndProc(TMessage& Message) {
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); break;
+    case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
+    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMMouseDown(Message, mbLeft); break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
@@ -304,6 +322,8 @@ void TWinControl::RemoveControl(TControl* C) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), C), FControls.end());
   FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), C), FTabList.end());
   LayoutChanged();
+  // The space an aligned control leaves goes to the others.
+  if (C->Align() != alNone && !ComponentState().Contains(csDestroying)) Realign();
 }
 
 int TWinControl::TabOrder() const {

@@ -47,10 +47,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinCo
     FTextHeight = textHeight;
   }
   SetBounds(D.Left.value_or(Left()), D.Top.value_or(Top()), clientWidth, clientHeight);
-  if (D.OnCreate) {
-    const TFormMethod handler = D.OnCreate;
-    OnCreate = [this, handler](TObject* Sender) { (this->*handler)(Sender); };
-  }
+  if (D.OnCreate) OnCreate = TFormMethodThunk{this, D.OnCreate};
 }
 
 TCustomForm::~TCustomForm() {
@@ -89,8 +86,8 @@ void TCustomForm::NewBackSurface() {
 }
 
 void TCustomForm::WindowResized(int AWidth, int AHeight) {
-  // The window has its new size already; the form follows without asking the window again. Nothing on
-  // it moves or scales: the new area shows the form's colour.
+  // The window has its new size already; the form follows without asking the window again. Only
+  // aligned and anchored controls move; nothing scales, and the new area shows the form's colour.
   const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
   TWinControl::SetBounds(Left(), Top(), AWidth, AHeight);
   if (resized)

@@ -37,6 +37,13 @@ struct TFormDescription {
   int TextHeight = 13;
 };
 
+// An event handler that is a method of a form; a form description names it by the method's name.
+struct TFormMethodThunk {
+  TCustomForm* Form;
+  TFormMethod Method;
+  void operator()(TObject* Sender) const { (Form->*Method)(Sender); }
+};
+
 template <class TDerivedForm>
 TFormMethod FormMethod(void (TDerivedForm::*Method)(TObject*)) {
   return static_cast<TFormMethod>(Method);
@@ -65,6 +72,10 @@ class TCustomForm : public TWinControl {
   // The client area covers the screen, with no window frame.
   bool FullScreen() const { return FFullScreen; }
   void SetFullScreen(bool Value);
+  // Set by a form description, which also says at which resolution it was made.
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;

@@ -58,6 +58,10 @@ inline constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 inline constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 inline constexpr uint32_t CM_CHILDKEY = CM_BASE + 26;
+inline constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 34;
+inline constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+inline constexpr uint32_t CM_BIDIMODECHANGED = CM_BASE + 60;
+inline constexpr uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 
 // Modifier and button bits of a mouse message's Keys.
 inline constexpr uint32_t MK_LBUTTON = 0x0001;
