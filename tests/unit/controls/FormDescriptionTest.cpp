@@ -208,7 +208,10 @@ TEST_F(FormDescription, EveryPublishedPropertyRoundTrips) {
   EXPECT_EQ(read->BiDiMode(), bdRightToLeftNoAlign);
   EXPECT_FALSE(read->ParentFont());
   ASSERT_EQ(read->Glyph()->Width(), 3);
-  EXPECT_EQ(read->Glyph()->Bits(), picture.Bits());
+  ASSERT_EQ(read->Glyph()->Height(), picture.Height());
+  const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+  EXPECT_EQ(std::vector<uint32_t>(read->Glyph()->Bits(), read->Glyph()->Bits() + n),
+            std::vector<uint32_t>(picture.Bits(), picture.Bits() + n));
   read->OnClick(read);
   EXPECT_EQ(copy.Clicks, 1);
   EXPECT_EQ(form.Clicks, 0);
