@@ -66,7 +66,9 @@ std::optional<std::string> UserPictureFolder(const char* XdgDataHome, const char
   if (XdgDataHome && XdgDataHome[0] == '/') {
     base = XdgDataHome;
   } else if (Home && Home[0] == '/') {
-    base = std::string(Home) + "/.local/share";
+    base = Home;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    base += "/.local/share";
   } else {
     return std::nullopt;
   }
