@@ -35,6 +35,10 @@ std::string VipsReason(const vips::VError& E) {
 
 bool StartPictureLoader(const char* Argv0) {
   if (VIPS_INIT(Argv0) != 0) return false;
+  // A damaged file also shows as warnings about single tiles; the error that follows names the file and
+  // says what is wrong in one line.
+  g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+                    nullptr);
   // Each file is read once; a cache would only keep old results of a file that has changed since.
   vips_cache_set_max(0);
   return true;
