@@ -128,6 +128,42 @@ TEST(PackRun, ABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
   }
 }
 
+TEST(PackRun, ADrawingWithTransparencyKeepsEveryVisiblePixelAndShowsTheFaceRoundIt) {
+  // A magenta disc with a half-transparent rim on a clear background whose hidden colour is magenta too:
+  // the key must move off magenta, only the clear pixels may become the key, the rim is blended.
+  TTempFolder tmp;
+  const int size = 60;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int d2 = (x - 30) * (x - 30) + (y - 30) * (y - 30);
+      uint8_t a = d2 < 20 * 20 ? 255 : d2 < 25 * 25 ? 128 : 0;
+      rgba.insert(rgba.end(), {255, 0, 255, a});
+    }
+  }
+  vips::VImage::new_from_memory(rgba.data(), rgba.size(), size, size, 4, VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+      .write_to_file((tmp / "disc.png").c_str());
+  ASSERT_EQ(Pack(tmp / "set", {(tmp / "disc.png").string()}).Code, 0);
+
+  TBitmap b;
+  b.LoadFromFile((tmp / "set/1.bmp").string());
+  ASSERT_EQ(b.Width(), 236);
+  ASSERT_EQ(b.Height(), 196);
+  const uint32_t key = b.Bits()[0] & 0xFFFFFF;
+  EXPECT_EQ(key, 0x00FF00u);
+  const int left = (236 - size) / 2, top = (196 - size) / 2;
+  for (int y = 0; y < 196; ++y) {
+    for (int x = 0; x < 236; ++x) {
+      uint32_t got = b.Bits()[static_cast<size_t>(y) * 236 + x] & 0xFFFFFF;
+      bool inside = x >= left && x < left + size && y >= top && y < top + size;
+      uint8_t a = inside ? rgba[(static_cast<size_t>(y - top) * size + x - left) * 4 + 3] : 0;
+      uint32_t want = a == 0 ? key : a == 255 ? 0xFF00FF : 0xF878F8;  // (255 or 0) at 128 over 0xF0
+      ASSERT_EQ(got, want) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST(PackRun, TheSameInputsGiveTheSameBytes) {
   TTempFolder tmp;
   SavePlain(tmp / "a.jpg", 1200, 900, 0x4080C0);
