@@ -110,17 +110,20 @@ void TSetWriter::Write(const std::string& Name, const std::string& Bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  // A full disk may show only here.
-  if (::fsync(fd) != 0) {
-    int e = errno;
-    ::close(fd);
-    fail(e);
-  }
   if (::close(fd) != 0) fail(errno);
 }
 
 void TSetWriter::Commit() {
-  SyncFolder(FStaging);
+  // The files reach the disk before the swap, so a power cut never leaves a set of empty files. One
+  // flush of the whole file system costs one journal commit instead of one for each file; a full disk
+  // may show only here.
+  int fd = ::open(FStaging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) {
+    int e = errno;
+    if (fd >= 0) ::close(fd);
+    throw EPackError("cannot write the new set beside " + FFolder.string() + ": " + Reason(e));
+  }
+  ::close(fd);
   if (::renameat2(AT_FDCWD, FStaging.c_str(), AT_FDCWD, FFolder.c_str(), RENAME_NOREPLACE) == 0) {
     FCommitted = true;
   } else if (errno == EEXIST) {

@@ -14,9 +14,9 @@ class TSetWriter {
   TSetWriter(const TSetWriter&) = delete;
   TSetWriter& operator=(const TSetWriter&) = delete;
 
-  // Writes Name into the staging folder and flushes it to the disk.
+  // Writes Name into the staging folder.
   void Write(const std::string& Name, const std::string& Bytes);
-  // Puts the staging folder in Folder's place and removes the old set.
+  // Flushes the staging folder to the disk, puts it in Folder's place and removes the old set.
   void Commit();
 
   const std::filesystem::path& Folder() const { return FFolder; }
