@@ -120,6 +120,28 @@ TEST(PictureLoader, KeepsTransparencyForTheComposer) {
   EXPECT_EQ(grey.Rgba[3], 255);
 }
 
+// A PNG file that claims Width x Height pixels and holds almost nothing: a bomb for a careless reader.
+std::string ClaimedPng(uint32_t Width, uint32_t Height) {
+  auto crc = [](const std::string& Bytes) {
+    uint32_t c = 0xFFFFFFFF;
+    for (unsigned char b : Bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+  };
+  auto be32 = [](uint32_t V) {
+    return std::string{static_cast<char>(V >> 24), static_cast<char>(V >> 16), static_cast<char>(V >> 8),
+                       static_cast<char>(V)};
+  };
+  auto chunk = [&](const std::string& Type, const std::string& Data) {
+    return be32(static_cast<uint32_t>(Data.size())) + Type + Data + be32(crc(Type + Data));
+  };
+  std::string ihdr = be32(Width) + be32(Height) + std::string{8, 2, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", std::string(16, '\0')) +
+         chunk("IEND", "");
+}
+
 TEST(PictureLoader, ABadFileIsNamedWithTheReason) {
   TTempFolder tmp;
   SavePlain(tmp / "good.jpg", 400, 300, 0x808080);
@@ -130,11 +152,13 @@ TEST(PictureLoader, ABadFileIsNamedWithTheReason) {
   std::string bmp = EncodeBmp24(TPackedPicture{4, 4, std::vector<uint32_t>(16, 0), 0});
   bmp[18] = '\x7F';  // a width far beyond the data
   WriteBytes(tmp / "broken.bmp", bmp);
+  WriteBytes(tmp / "bomb.png", ClaimedPng(100000, 100000));
   const std::pair<const char*, const char*> cases[] = {
       {"cut.jpg", "damaged"},
       {"notes.jpg", "not a picture"},
       {"empty.png", "not a picture"},
       {"broken.bmp", ""},
+      {"bomb.png", "too big to be a photo (100000 x 100000 pixels)"},
       {"missing.png", ""},
   };
   for (const auto& [name, reason] : cases) {

@@ -1,6 +1,9 @@
 #include "pack/SetWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <map>
 #include <string>
@@ -57,6 +60,34 @@ TEST(SetWriter, WithoutCommitTheOldSetStaysByteForByte) {
     TSetWriter w(folder);
     for (int n = 1; n <= 7; ++n) w.Write(std::to_string(n) + ".bmp", "half-made");
   }
+  EXPECT_EQ(Snapshot(folder), SetOf("old"));
+  EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
+}
+
+TEST(SetWriter, AFailedWriteIsNamedAndLeavesTheOldSet) {
+  // A file size limit fails the write the way a full disk does, without needing one.
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  std::string message;
+  {
+    TSetWriter w(folder);
+    w.Write("1.bmp", std::string(1000, 'a'));
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      w.Write("2.bmp", std::string(10000, 'b'));
+    } catch (const EPackError& e) {
+      message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(message.find((folder / "2.bmp").string() + ": File too large"), std::string::npos) << message;
   EXPECT_EQ(Snapshot(folder), SetOf("old"));
   EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
 }
