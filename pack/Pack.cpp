@@ -60,11 +60,7 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
           << ". Start the board with it: picture-board --images " << ShellQuote(writer.Folder().string()) << "\n";
     }
     return 0;
-  } catch (const EPackError& e) {
-    Err << "picture-board-pack: " << e.what() << "\n";
-    Err << "picture-board-pack: the set was not changed\n";
-    return 1;
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // EPackError, and the rare failure of memory or of the library
     Err << "picture-board-pack: " << e.what() << "\n";
     Err << "picture-board-pack: the set was not changed\n";
     return 1;
