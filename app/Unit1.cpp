@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -34,13 +35,14 @@ const TFormDescription& TForm1::Description() {
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) {}
 
 void TForm1::FormCreate(TObject*) {
+  const std::string folder =
+      PictureFolder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : PictureFolder;
   for (int n = 1; n <= 20; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
     button->SetParent(this);
     button->SetTop(20 * n);
     button->SetLeft(20 * n);
-    const std::string path =
-        ExtractFilePath(Application->ExeName()) + "images" + PathDelim + IntToStr(n) + ".bmp";
+    const std::string path = PicturePath(folder, IntToStr(n) + ".bmp");
     if (!FileExists(path)) {
       ShowMessage("Липсва картина: " + path);
       return;

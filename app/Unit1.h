@@ -15,6 +15,10 @@ class TForm1 : public TForm {
   void FormCreate(TObject* Sender);
 
   static const TFormDescription& Description();
+
+  // The folder the pictures are read from, chosen before the form is created; empty: the folder
+  // "images" beside the program.
+  static inline std::string PictureFolder;
 };
 
 extern TForm1* Form1;

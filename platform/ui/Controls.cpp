@@ -6,23 +6,6 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 
-namespace {
-
-TShiftState MouseShift(uint32_t keys, bool dbl) {
-  TShiftState s;
-  if (keys & MK_SHIFT) s.Include(ssShift);
-  if (keys & MK_CONTROL) s.Include(ssCtrl);
-  // The mouse message itself carries no Alt; it is the key state at the event, as for keys.
-  if (Application && (Application->KeyModifiers() & kModAlt)) s.Include(ssAlt);
-  if (keys & MK_LBUTTON) s.Include(ssLeft);
-  if (keys & MK_RBUTTON) s.Include(ssRight);
-  if (keys & MK_MBUTTON) s.Include(ssMiddle);
-  if (dbl) s.Include(ssDouble);
-  return s;
-}
-
-}  // namespace
-
 TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
   if (Control == nullptr) return nullptr;
   const TControl* c = Control;
@@ -241,12 +224,12 @@ void TControl::WMMouseDown(TMessage& Message, TMouseButton Button) {
   const bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
                    Message.Msg == WM_MBUTTONDBLCLK;
   if (Button == mbLeft) FClicked = true;
-  MouseDown(Button, MouseShift(m.Keys(), dbl), m.XPos(), m.YPos());
+  MouseDown(Button, MouseKeysToShiftState(m.Keys(), dbl), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
   const TWMMouse m{Message};
-  MouseMove(MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseMove(MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
@@ -255,7 +238,7 @@ void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
     FClicked = false;
     if (m.XPos() >= 0 && m.XPos() < FWidth && m.YPos() >= 0 && m.YPos() < FHeight) Click();
   }
-  MouseUp(Button, MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseUp(Button, MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::Click() {
@@ -465,79 +448,3 @@ void TWinControl::CMDialogChar(TMessage& Message) {
 }
 
 void TWinControl::WMPaint(TMessage& Message) { DefaultHandler(Message); }
-
-
-// ---------------------------------------------------------------------------------------------------
-// TCustomControl
-
-namespace {
-
-// Draws on the form's back surface at the control's place. Outside a paint cycle it may touch every
-// visible pixel of the control; inside one, only those the cycle repaints.
-class TControlCanvas final : public TCanvas {
- public:
-  explicit TControlCanvas(TCustomControl& Control) : FControl(Control) {}
-
-  void BeginPaint(const TRegion& Update) {
-    FInPaint = true;
-    FPaintClip = Update;
-    FClipGeneration = 0;
-  }
-  void EndPaint() { FInPaint = false; }
-
- protected:
-  bool GetTarget(TCanvasTarget& T) override {
-    TCustomForm* form = GetParentForm(&FControl, true);
-    if (form == nullptr || !form->HandleAllocated()) return false;
-    T.Surface = form->BackSurface();
-    T.Origin = FControl.FormOrigin();
-    const TRegion& visible = form->VisibleRegion(&FControl);
-    if (!FInPaint) {
-      T.Clip = &visible;
-      return true;
-    }
-    // Worked out once a paint, unless something moved meanwhile.
-    if (FClipGeneration != form->LayoutGeneration()) {
-      FClipGeneration = form->LayoutGeneration();
-      FClip.Clear();
-      for (const TRect& r : FPaintClip.Rects())
-        for (const TRect& v : visible.Rects())
-          if (const TRect i = r.Intersect(v); !i.IsEmpty()) FClip.Include(i);
-    }
-    T.Clip = &FClip;
-    return true;
-  }
-
-  void Touched(const TRect& R) override {
-    if (TCustomForm* form = GetParentForm(&FControl, true)) form->NoteDrawn(R);
-  }
-
- private:
-  TCustomControl& FControl;
-  bool FInPaint = false;
-  TRegion FPaintClip;
-  TRegion FClip;
-  uint64_t FClipGeneration = 0;
-};
-
-}  // namespace
-
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(*this)) {}
-
-TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::Paint() {}
-
-void TCustomControl::WMPaint(TMessage& Message) {
-  auto* canvas = static_cast<TControlCanvas*>(FCanvas.get());
-  const auto* update = reinterpret_cast<const TRegion*>(Message.WParam);
-  if (update) canvas->BeginPaint(*update);
-  try {
-    Paint();
-  } catch (...) {
-    canvas->EndPaint();
-    throw;
-  }
-  canvas->EndPaint();
-}

@@ -9,6 +9,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Classes.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ShiftState.h"
 
 class TWinControl;
 class TCustomForm;
@@ -30,8 +31,6 @@ inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crHandPoint = -21;
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = Set<TShiftStateItem>;
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

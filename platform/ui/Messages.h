@@ -65,6 +65,8 @@ inline constexpr uint32_t MK_RBUTTON = 0x0002;
 inline constexpr uint32_t MK_SHIFT = 0x0004;
 inline constexpr uint32_t MK_CONTROL = 0x0008;
 inline constexpr uint32_t MK_MBUTTON = 0x0010;
+// Not in the window system's mouse messages, which leave Alt to be asked for; ours carry it.
+inline constexpr uint32_t MK_ALT = 0x0020;
 
 // Bit 29 of a key message's key data: Alt was held.
 inline constexpr int32_t KF_ALTDOWN_BIT = 1 << 29;

@@ -19,6 +19,7 @@ class TTrackedWindow final : public IBackendWindow {
   bool Visible() const override { return FWindow->Visible(); }
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
+  void SetFullScreen(bool V) override { FWindow->SetFullScreen(V); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;
@@ -28,7 +29,8 @@ class TTrackedWindow final : public IBackendWindow {
 }  // namespace
 
 THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
-    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
+    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
+      FFullScreen(Params.FullScreen) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
@@ -72,6 +74,17 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
   Event = FQueue.front();
   FQueue.pop_front();
   return true;
+}
+
+void THeadlessBackend::UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight) {
+  const TRect b = Window->Bounds();
+  Window->SetBounds(b.Left, b.Top, ClientWidth, ClientHeight);
+  TBackendEvent e;
+  e.Kind = TBackendEventKind::Resized;
+  e.WindowId = Window->Id();
+  e.Width = ClientWidth;
+  e.Height = ClientHeight;
+  Post(e);
 }
 
 void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) {
