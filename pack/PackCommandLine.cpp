@@ -59,20 +59,3 @@ TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
   if (o.Inputs.empty()) return fail("no pictures given");
   return o;
 }
-
-std::optional<std::string> UserPictureFolder(const char* XdgDataHome, const char* Home) {
-  // A relative $XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-  std::string base;
-  if (XdgDataHome && XdgDataHome[0] == '/') {
-    base = XdgDataHome;
-  } else if (Home && Home[0] == '/') {
-    base = Home;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    base += "/.local/share";
-  } else {
-    return std::nullopt;
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  if (base == "/") base.clear();
-  return base + "/picture-board/images";
-}

@@ -1,7 +1,6 @@
-// The tool's command line, `picture-board-pack [--into DIR] FILE|FOLDER...`, and where the set goes by default.
+// The tool's command line, `picture-board-pack [--into DIR] FILE|FOLDER...`.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,5 @@ struct TPackOptions {
 
 // Args without the program name. --help and --version end the reading where they stand.
 TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args);
-
-// The folder the board looks in for the user's own pictures, from $XDG_DATA_HOME and $HOME (either may
-// be null); none when neither gives an absolute path.
-std::optional<std::string> UserPictureFolder(const char* XdgDataHome, const char* Home);
 
 extern const char* const kPackUsage;

@@ -1,9 +1,9 @@
 // picture-board-pack: makes the picture board's set of twenty pictures from a parent's photos and drawings.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
 
+#include "app/pictures/PictureFolder.h"
 #include "pack/Pack.h"
 #include "pack/PackCommandLine.h"
 #include "pack/PictureLoader.h"
@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   run.Options = options;
   if (!options.Into.empty()) {
     run.Folder = options.Into;
-  } else if (auto folder = UserPictureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
-    run.Folder = *folder;
+  } else if (std::string folder = UserPictureFolder(); !folder.empty()) {
+    run.Folder = folder;  // where the board looks for the user's own pictures
   } else {
-    std::cerr << "picture-board-pack: neither $XDG_DATA_HOME nor $HOME is set; give the folder with --into\n";
+    std::cerr << "picture-board-pack: no home folder is known; give the folder with --into\n";
     return 2;
   }
   run.Terminal = ::isatty(STDOUT_FILENO) == 1;

@@ -15,19 +15,10 @@ AWAY = (860, 20)  # over the form, off every picture
 PACK = os.environ.get("PB_PACK_EXE")
 
 
-def board_takes_images_option(exe):
-    # The board learns --images and the user's own folder together; an older board would ignore the
-    # option and show its default pictures.
-    with open(exe, "rb") as f:
-        return b"--images" in f.read()
-
-
 class OwnPictures(e2e.TestCase):
     def setUp(self):
         if not PACK:
             self.skipTest("picture-board-pack is not built (configured without libvips or with PB_PACK=OFF)")
-        if not board_takes_images_option(e2e.EXE):
-            self.skipTest("this board has no --images option and no user picture folder yet")
         if shutil.which("convert") is None:
             self.fail("making the test photos needs ImageMagick's convert")
         super().setUp()

@@ -54,27 +54,4 @@ TEST(PackCommandLine, ReadsOptionsAndInputs) {
   }
 }
 
-TEST(PackCommandLine, UserPictureFolderFollowsTheBaseDirectoryRules) {
-  struct TCase {
-    const char* XdgDataHome;
-    const char* Home;
-    std::optional<std::string> Expected;
-  };
-  const TCase cases[] = {
-      {"/data", "/home/u", "/data/picture-board/images"},
-      {"/data/", "/home/u", "/data/picture-board/images"},
-      {nullptr, "/home/u", "/home/u/.local/share/picture-board/images"},
-      {"", "/home/u", "/home/u/.local/share/picture-board/images"},
-      {"relative", "/home/u", "/home/u/.local/share/picture-board/images"},  // not absolute: ignored
-      {nullptr, "/", "/.local/share/picture-board/images"},
-      {"/", nullptr, "/picture-board/images"},
-      {nullptr, nullptr, std::nullopt},
-      {"relative", "also-relative", std::nullopt},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.XdgDataHome ? c.XdgDataHome : "(unset)") + ", " + (c.Home ? c.Home : "(unset)"));
-    EXPECT_EQ(UserPictureFolder(c.XdgDataHome, c.Home), c.Expected);
-  }
-}
-
 }  // namespace
