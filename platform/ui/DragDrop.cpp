@@ -142,7 +142,10 @@ void TDragSession::MoveTo(TPoint P) {
 }
 
 void TDragSession::ShowShape() {
-  if (FForm) FForm->CursorChanged(FForm->ControlUnderPointer() ? FForm->ControlUnderPointer() : FForm);
+  if (!FForm) return;
+  // The form shows the shape of the control that owns the pointer: the capture, else the one under it.
+  TControl* shown = FForm->MouseCapture() ? FForm->MouseCapture() : FForm->ControlUnderPointer();
+  FForm->CursorChanged(shown ? shown : FForm);
 }
 
 void TDragSession::End(bool Drop) {

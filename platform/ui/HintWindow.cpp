@@ -20,19 +20,6 @@ const TFont& HintFont() {
 std::string GetShortHint(const std::string& Hint) { return Hint.substr(0, Hint.find('|')); }
 
 // ---------------------------------------------------------------------------------------------------
-// The control's hint properties
-
-bool TControl::ShowHint() const {
-  if (FParentShowHint && FParent) return FParent->ShowHint();
-  return FShowHint;
-}
-
-void TControl::SetShowHint(bool Value) {
-  FShowHint = Value;
-  FParentShowHint = false;
-}
-
-// ---------------------------------------------------------------------------------------------------
 // THintWindow
 
 THintWindow::THintWindow() : TPopupWindow(TWindowKind::Tooltip) {}

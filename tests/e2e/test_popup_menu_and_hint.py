@@ -3,6 +3,7 @@ of its own, a click on an item runs it; resting the pointer on the button shows 
 Runs its own program (programs/test_popup_menu_and_hint.cpp): a white form at the top-left of the screen with
 one button at (40, 40), 160 x 100."""
 
+import signal
 import time
 
 import e2e
@@ -70,6 +71,25 @@ class PopupMenuAndHint(e2e.TestCase):
         # It goes after a few seconds on its own.
         e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 22, 1, 1).pixel(0, 0) != HINT_FACE, timeout=6,
                      what="the hint gone after a while")
+
+    def test_a_termination_signal_ends_the_program_while_the_menu_is_open(self):
+        win = self.start()
+        win.click(*ON_BUTTON, button=3)
+        x, y = win.to_root(*ON_BUTTON)
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 2, 1, 1).pixel(0, 0) == MENU_FACE, what="the menu")
+        self.app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait(timeout=2), 0, self.app.describe())
+        self.assertNotIn("ran", self.app.output())
+
+    def test_a_termination_signal_wakes_the_timed_wait_of_a_shown_hint(self):
+        win = self.start()
+        win.move_pointer(*ON_BUTTON)
+        x, y = win.to_root(*ON_BUTTON)
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 22, 1, 1).pixel(0, 0) == HINT_FACE,
+                     what="the hint window")
+        # The loop now sleeps until the hint's time is up; the signal alone must end that sleep.
+        self.app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait(timeout=1), 0, self.app.describe())
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@ class TTrackedWindow final : public IBackendWindow {
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
   TPoint ClientOrigin() const override { return FWindow->ClientOrigin(); }
   void TakeFocus() override { FWindow->TakeFocus(); }
+  void SetFullScreen(bool V) override { FWindow->SetFullScreen(V); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;
@@ -30,7 +31,8 @@ class TTrackedWindow final : public IBackendWindow {
 }  // namespace
 
 THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
-    : FId(Id), FKind(Params.Kind), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
+    : FId(Id), FKind(Params.Kind), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
+      FFullScreen(Params.FullScreen) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
@@ -81,6 +83,17 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
   Event = FQueue.front();
   FQueue.pop_front();
   return true;
+}
+
+void THeadlessBackend::UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight) {
+  const TRect b = Window->Bounds();
+  Window->SetBounds(b.Left, b.Top, ClientWidth, ClientHeight);
+  TBackendEvent e;
+  e.Kind = TBackendEventKind::Resized;
+  e.WindowId = Window->Id();
+  e.Width = ClientWidth;
+  e.Height = ClientHeight;
+  Post(e);
 }
 
 void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) {

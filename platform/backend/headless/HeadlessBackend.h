@@ -26,12 +26,14 @@ class THeadlessWindow final : public IBackendWindow {
   void TakeFocus() override {
     if (FFocused) *FFocused = FId;
   }
+  void SetFullScreen(bool Value) override { FFullScreen = Value; }
 
   TWindowKind Kind() const { return FKind; }
   const std::string& Caption() const { return FCaption; }
   TRect Bounds() const { return FBounds; }
   TSystemCursor Cursor() const { return FCursor; }
   bool HasIcon() const { return FHasIcon; }
+  bool FullScreen() const { return FFullScreen; }
   // What the screen shows: 0x00RRGGBB, ClientWidth per row.
   uint32_t ScreenPixel(int X, int Y) const;
   int PresentCount() const { return FPresentCount; }
@@ -46,6 +48,7 @@ class THeadlessWindow final : public IBackendWindow {
   TRect FBounds;
   bool FVisible = false;
   bool FHasIcon = false;
+  bool FFullScreen = false;
   TSystemCursor FCursor = TSystemCursor::Arrow;
   std::vector<uint32_t> FScreen;
   int FPresentCount = 0;
@@ -73,8 +76,12 @@ class THeadlessBackend final : public IBackend {
   uint32_t FocusedWindowId() override { return FocusedWindow; }
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
+  TRect ScreenBounds() override { return Screen; }
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
+  // What a user dragging the window's border does: the screen takes the new size at once, cleared,
+  // and the program hears of it through the queue.
+  void UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight);
   size_t Pending() const { return FQueue.size(); }
   // The windows made so far; a window the platform destroyed reads as null.
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }

@@ -230,4 +230,16 @@ TEST(Timers, FireOnTheApplicationsClockWhileEnabled) {
   EXPECT_EQ(fired, 2);
 }
 
+TEST(Hints, ATerminationRequestEndsTheProgramWhileAHintIsShown) {
+  TRig rig;
+  rig.Move(40, 40);
+  rig.Advance(kHintPause);
+  ASSERT_EQ(rig.Shown(), "Save");
+  TBackendEvent e;
+  e.Kind = K::Terminate;
+  rig.app.Backend->Post(e);
+  rig.app.App->ProcessMessages();
+  EXPECT_TRUE(rig.app.App->Terminated());
+}
+
 }  // namespace

@@ -435,4 +435,19 @@ TEST(PopupMenuItems, RefusesSecondParentsAndCyclesAndClosesWhenChanged) {
   EXPECT_EQ(rig.a->PopupMenu(), nullptr);
 }
 
+// The session's request to end the program is no input for the menu: it closes the main form as ever.
+TEST(PopupMenuClose, ATerminationRequestEndsTheProgramWhileTheMenuIsOpen) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(50, 60);
+  ASSERT_TRUE(rig.menu->IsOpen());
+  TBackendEvent e;
+  e.Kind = K::Terminate;
+  rig.app.Backend->Post(e);
+  rig.app.App->ProcessMessages();
+  EXPECT_TRUE(rig.app.App->Terminated());
+  // Nothing of the menu ran on the way out.
+  EXPECT_EQ(rig.log, (TLog{"A down R 30,40", "A up R 30,40", "A context 30,40", "popup"}));
+}
+
 }  // namespace
