@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
+          libgtest-dev libbenchmark-dev libvips-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
           clang libclang-rt-14-dev libpng-dev dpkg-dev desktop-file-utils appstream lintian)
 
 install_missing() {
@@ -64,6 +64,9 @@ case "${1:-}" in
     # The package from a release build; here warnings fail it, so CI sees what a new flag brings.
     package -DPB_WERROR=ON
     python3 tests/package/test_deb.py build/picture-board_*.deb
+    if compgen -G "build/picture-board-pack_*.deb" >/dev/null; then
+      python3 tests/package/test_pack_deb.py build/picture-board-pack_*.deb build/picture-board_*.deb
+    fi
     # The unit tests again, with AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-sanitize -DPB_SANITIZE=ON -DPB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ctest --output-on-failure -j2 -L unit)
