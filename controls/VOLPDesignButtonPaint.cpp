@@ -1,7 +1,10 @@
-// The button's look: everything is drawn into an off-screen bitmap, then copied in one step.
+// The button's look.
 #include <cmath>
+#include <vector>
 
 #include "controls/VOLPDesignButton.h"
+#include "platform/graphics/OffscreenCanvas.h"
+#include "platform/graphics/TextEngine.h"
 
 namespace {
 
@@ -46,35 +49,50 @@ int CharCount(const std::string& s) {
   return n;
 }
 
+// The parts of the button a paint draws: what the canvas may change, one part per clip rectangle while
+// they leave most of their bounds out (a covered button shows only strips), else their bounds in one.
+std::vector<TRect> PartsToPaint(TCanvas& Canvas, int W, int H) {
+  std::vector<TRect> parts;
+  TRect bounds;
+  int64_t area = 0;
+  for (const TRect& r : Canvas.ClipRects()) {
+    const TRect part = r.Intersect(Rect(0, 0, W, H));
+    if (part.IsEmpty()) continue;
+    parts.push_back(part);
+    bounds = bounds.Union(part);
+    area += static_cast<int64_t>(part.Width()) * part.Height();
+  }
+  constexpr size_t kMaxParts = 8;
+  if (parts.size() > kMaxParts || (parts.size() > 1 && 2 * area > static_cast<int64_t>(bounds.Width()) * bounds.Height()))
+    parts.assign(1, bounds);
+  return parts;
+}
+
 }  // namespace
 
+// Draws only what the canvas lets through, part by part, each in an off-screen picture copied in one
+// step; every pixel comes out as a paint of the whole button would make it.
 void TVOLPDesignButton::Paint() {
   const int W = Width(), H = Height();
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetWidth(W);
-  picture->SetHeight(H);
-  TCanvas* c = picture->Canvas();
-
   unsigned set = FVisualState == vsHot ? ciOverSet : FVisualState == vsDown ? ciDownSet : ciNormalSet;
   if (!Enabled()) set = ciDisabledSet;
   const TColorSet colors{GetColor(set + ciFace),  GetColor(set + ciGrad),   GetColor(set + ciDark),
                          GetColor(set + ciLight), GetColor(set + ciBorder), GetColor(set + ciText)};
 
-  c->Brush()->SetColor(colors.Face);
-  c->Brush()->SetStyle(bsSolid);
-  c->Rectangle(0, 0, W, H);
-  if (FGradient) DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
-
-  c->Font()->Assign(*Font());
-  c->Font()->SetColor(colors.Text);
+  // Text metrics only where they place something: finding a font is the costliest step of a first
+  // paint, and an empty caption has no width.
   const std::string& caption = Caption();
-  const int tw = c->TextWidth(caption), th = c->TextHeight(caption);
+  const bool glyph = !FGlyph->Empty();
+  const bool stacked = FLayout == blGlyphTop || FLayout == blGlyphBottom;
+  const int tw = caption.empty() ? 0 : MeasureText(*Font(), caption).Width;
+  const int th = !caption.empty() || (glyph && stacked) ? MeasureText(*Font(), caption).Height : 0;
   int tx = (W - tw) / 2, ty = (H - th) / 2;
-
-  if (!FGlyph->Empty()) {
+  int gx = 0, gy = 0;
+  if (glyph) {
     const TLayoutInput in{W, H, tw, th, FGlyph->Width(), FGlyph->Height(), tx, ty};
     const TLayoutRule& rule = kLayoutRules[FLayout <= blGlyphBottom ? FLayout : blGlyphLeft];
-    int gx = rule.gx(in), gy = rule.gy(in);
+    gx = rule.gx(in);
+    gy = rule.gy(in);
     tx = rule.tx(in);
     ty = rule.ty(in);
     if (!caption.empty()) {
@@ -90,42 +108,56 @@ void TVOLPDesignButton::Paint() {
     }
     FGlyph->SetTransparentColor(FGlyph->Canvas()->Pixels(0, 0));
     FGlyph->SetTransparent(FTransparentGlyph);
-    c->Draw(gx, gy, FGlyph.get());
   }
   if (FVisualState == vsDown) {
     ++tx;
     ++ty;
   }
-  if (!caption.empty()) {
+
+  for (const TRect& part : PartsToPaint(*Canvas(), W, H)) {
+    TOffscreenCanvas picture(part);
+    TCanvas* c = &picture;
+    // The gradient's lines cover every pixel the face would.
+    if (FGradient) {
+      DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
+    } else {
+      c->Brush()->SetColor(colors.Face);
+      c->Brush()->SetStyle(bsSolid);
+      c->Rectangle(0, 0, W, H);
+    }
+    if (glyph) c->Draw(gx, gy, FGlyph.get());
+    if (!caption.empty()) {
+      c->Font()->Assign(*Font());
+      c->Font()->SetColor(colors.Text);
+      c->Brush()->SetStyle(bsClear);
+      TRect r{tx, ty, tx + tw, ty + th};
+      DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    }
+
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(colors.Border);
     c->Brush()->SetStyle(bsClear);
-    TRect r{tx, ty, tx + tw, ty + th};
-    DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    c->Rectangle(0, 0, W, H);
+
+    if (FCtl3D) {
+      c->Pen()->SetColor(colors.Light);
+      c->MoveTo(1, H - 2);
+      c->LineTo(1, 1);
+      c->LineTo(W - 1, 1);
+      c->Pen()->SetColor(colors.Dark);
+      c->MoveTo(W - 2, 1);
+      c->LineTo(W - 2, H - 2);
+      c->LineTo(1, H - 2);
+    }
+
+    if (FFocused) {
+      c->Pen()->SetColor(FColorFocusRect);
+      c->Rectangle(3, 3, W - 3, H - 3);
+    }
+
+    BitBlt(Canvas()->Handle(), part.Left, part.Top, part.Width(), part.Height(), c->Handle(), part.Left, part.Top,
+           SRCCOPY);
   }
-
-  c->Pen()->SetStyle(psSolid);
-  c->Brush()->SetColor(colors.Face);
-  c->Pen()->SetColor(colors.Border);
-  c->Brush()->SetStyle(bsClear);
-  c->Rectangle(0, 0, W, H);
-
-  if (FCtl3D) {
-    c->Pen()->SetColor(colors.Light);
-    c->MoveTo(1, H - 2);
-    c->LineTo(1, 1);
-    c->LineTo(W - 1, 1);
-    c->Pen()->SetColor(colors.Dark);
-    c->MoveTo(W - 2, 1);
-    c->LineTo(W - 2, H - 2);
-    c->LineTo(1, H - 2);
-  }
-
-  if (FFocused) {
-    c->Pen()->SetColor(FColorFocusRect);
-    c->Brush()->SetStyle(bsClear);
-    c->Rectangle(3, 3, W - 3, H - 3);
-  }
-
-  Canvas()->Draw(0, 0, picture.get());
 }
 
 void TVOLPDesignButton::DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Surface.h"
@@ -86,6 +87,12 @@ class TCanvas {
   // The device context: this canvas, with its font, font colour and brush style in force.
   TCanvas* Handle() { return this; }
 
+  // The pixels drawing calls may change now, as disjoint rectangles in canvas coordinates; none when
+  // there is nowhere to draw. A control paints only these and leaves the rest alone.
+  std::vector<TRect> ClipRects();
+  // The bounds of ClipRects.
+  TRect ClipRect();
+
   // For the platform's own drawing helpers: the target as it stands now.
   bool Target(TCanvasTarget& T) { return GetTarget(T); }
   void MarkTouched(const TRect& SurfaceRect) { Touched(SurfaceRect); }
@@ -117,6 +124,13 @@ inline constexpr unsigned DT_SINGLELINE = 0x20;
 inline constexpr unsigned DT_NOCLIP = 0x100;
 inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
+
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+// Copies W x H pixels from Src at (XSrc, YSrc) to Dest at (X, Y), each point in its own canvas's
+// coordinates, inside Dest's clip. Source pixels off Src's picture are left out. Only SRCCOPY is
+// known: false for any other raster operation, and when either canvas has nowhere to draw.
+bool BitBlt(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc, uint32_t Rop);
 
 // Draws Count characters of Text (UTF-8; -1 for all) in R with the canvas's font, font colour and
 // brush style. Ampersands are accelerator prefixes unless DT_NOPREFIX. Returns the text height.
