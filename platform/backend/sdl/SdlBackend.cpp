@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <clocale>
@@ -20,6 +21,34 @@
 
 namespace {
 
+// With no session bus address in the environment, D-Bus starts looking for a bus by launching a helper
+// program (tens of milliseconds, and a bus process of its own where the helper is installed), only for
+// SDL to find no input method there. Where no session bus runs, SDL is told so while it starts; it
+// does not ask again later.
+class TNoSessionBusAutolaunch {
+ public:
+  TNoSessionBusAutolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || SessionBusRuns()) return;
+    FSet = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
+  }
+  ~TNoSessionBusAutolaunch() {
+    if (FSet) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  TNoSessionBusAutolaunch(const TNoSessionBusAutolaunch&) = delete;
+  TNoSessionBusAutolaunch& operator=(const TNoSessionBusAutolaunch&) = delete;
+
+ private:
+  // The per-user bus of a login session listens where the runtime directory says.
+  static bool SessionBusRuns() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || !*dir) return false;
+    struct stat st {};
+    return stat((std::string(dir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  }
+
+  bool FSet = false;
+};
+
 // Held by the backend and by each window, so that a window destroyed after the backend finds SDL shut down
 // rather than a dangling backend.
 struct TSdlShared {
@@ -37,8 +66,11 @@ struct TSdlShared {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL's default of 32 pixels turns quick clicks on two neighbouring things into a double click.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    {
+      const TNoSessionBusAutolaunch noAutolaunch;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+      }
     }
     VideoUp = true;
     SDL_StartTextInput();
