@@ -73,6 +73,13 @@ class IBackendWindow {
   virtual bool Visible() const = 0;
   // Copies these rectangles of the form's back surface to the screen.
   virtual void Present(const TSurface& Back, const std::vector<TRect>& Rects) = 0;
+  // The window's own pixels, laid out as a back surface and kept between presents, where the form may
+  // draw straight into them: then there is no second copy of the window's pixels, and presenting them
+  // copies nothing. False where the window has none such.
+  virtual bool DirectSurface(TSurface& Surface) {
+    (void)Surface;
+    return false;
+  }
   virtual void SetCursor(TSystemCursor Cursor) = 0;
 };
 

@@ -84,9 +84,10 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!FWindow) return;
   FWindow->SetBounds(Left(), Top(), Width(), Height());
   if (resized) {
-    FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+    FBack.clear();
     FUpdateRegion = TRegion(ClientRect());
     FPresentRegion.Clear();
+    BackSurface();
   }
 }
 
@@ -101,7 +102,7 @@ void TCustomForm::HandleNeeded() {
   params.ClientHeight = Height();
   params.Icon = &Application->Icon();
   FWindow = Application->Backend().CreateWindow(params);
-  FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  BackSurface();
   FUpdateRegion = TRegion(ClientRect());
   LayoutChanged();
 }
@@ -219,6 +220,21 @@ void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
       PaintControls(w, Update);
     }
   }
+}
+
+TSurface TCustomForm::BackSurface() {
+  TSurface direct;
+  const bool lent = FWindow && FWindow->DirectSurface(direct) && direct.Width == Width() && direct.Height == Height();
+  const size_t pixels = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+  if (!lent && FBack.size() != pixels) FBack.assign(pixels, 0);
+  const uint32_t* now = lent ? direct.Bits : nullptr;
+  if (now != FDirect) {
+    // Other memory than the last frame was drawn into: none of it shows that frame yet.
+    FDirect = now;
+    FUpdateRegion = TRegion(ClientRect());
+    if (lent) std::vector<uint32_t>().swap(FBack);
+  }
+  return lent ? direct : TSurface{FBack.data(), Width(), Height(), Width()};
 }
 
 void TCustomForm::PaintPending() {

@@ -78,7 +78,8 @@ class TCustomForm : public TWinControl {
   // Pixels drawn on the back surface that the screen has not got yet.
   void NoteDrawn(const TRect& R);
   void PresentPending();
-  TSurface BackSurface() { return {FBack.data(), Width(), Height(), Width()}; }
+  // The window's own pixels where it lends them, else a surface of the form's.
+  TSurface BackSurface();
   IBackendWindow* Window() const { return FWindow.get(); }
 
   // The parts of Control (form coordinates) that no visible sibling above it, or above one of its
@@ -124,6 +125,7 @@ class TCustomForm : public TWinControl {
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
+  const uint32_t* FDirect = nullptr;  // the window's pixels last drawn into, or none
   TRegion FUpdateRegion;
   TRegion FPresentRegion;
   TWinControl* FActiveControl = nullptr;

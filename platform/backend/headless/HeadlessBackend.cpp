@@ -18,6 +18,7 @@ class TTrackedWindow final : public IBackendWindow {
   void Hide() override { FWindow->Hide(); }
   bool Visible() const override { return FWindow->Visible(); }
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
+  bool DirectSurface(TSurface& S) override { return FWindow->DirectSurface(S); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
 
  private:
@@ -27,15 +28,25 @@ class TTrackedWindow final : public IBackendWindow {
 
 }  // namespace
 
-THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
-    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()) {
+THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends)
+    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()), FLends(Lends) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
 void THeadlessWindow::SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) {
   const bool resized = ClientWidth != FBounds.Width() || ClientHeight != FBounds.Height();
   FBounds = {Left, Top, Left + ClientWidth, Top + ClientHeight};
-  if (resized) FScreen.assign(static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0), 0);
+  if (!resized) return;
+  const size_t pixels = static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0);
+  FScreen.assign(pixels, 0);
+  // Fresh memory, as a window system hands out after a resize; a frame not drawn again shows.
+  if (FLends) FOwn.assign(pixels, kUndrawn);
+}
+
+bool THeadlessWindow::DirectSurface(TSurface& Surface) {
+  if (!FLends) return false;
+  Surface = {FOwn.data(), FBounds.Width(), FBounds.Height(), FBounds.Width()};
+  return true;
 }
 
 void THeadlessWindow::Present(const TSurface& Back, const std::vector<TRect>& Rects) {
@@ -56,7 +67,7 @@ uint32_t THeadlessWindow::ScreenPixel(int X, int Y) const {
 }
 
 std::unique_ptr<IBackendWindow> THeadlessBackend::CreateWindow(const TWindowParams& Params) {
-  auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params);
+  auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params, LendSurfaces);
   FWindows.push_back(w.get());
   return std::make_unique<TTrackedWindow>(std::move(w), FWindows);
 }

@@ -11,7 +11,8 @@
 
 class THeadlessWindow final : public IBackendWindow {
  public:
-  THeadlessWindow(uint32_t Id, const TWindowParams& Params);
+  // A window that lends its pixels keeps them apart from its screen, as a window system does.
+  THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends = false);
 
   uint32_t Id() const override { return FId; }
   void SetCaption(const std::string& Caption) override { FCaption = Caption; }
@@ -20,7 +21,11 @@ class THeadlessWindow final : public IBackendWindow {
   void Hide() override { FVisible = false; }
   bool Visible() const override { return FVisible; }
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
+  bool DirectSurface(TSurface& Surface) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
+
+  // What the lent pixels hold before anything is drawn into them.
+  static constexpr uint32_t kUndrawn = 0x00FF00FF;
 
   const std::string& Caption() const { return FCaption; }
   TRect Bounds() const { return FBounds; }
@@ -41,6 +46,8 @@ class THeadlessWindow final : public IBackendWindow {
   bool FHasIcon = false;
   TSystemCursor FCursor = TSystemCursor::Arrow;
   std::vector<uint32_t> FScreen;
+  bool FLends = false;
+  std::vector<uint32_t> FOwn;  // the pixels lent out
   int FPresentCount = 0;
   std::vector<TRect> FPresented;
 };
@@ -70,6 +77,8 @@ class THeadlessBackend final : public IBackend {
   // Runs while a box is "open", as a user would look at the screen then.
   std::function<void(const THeadlessMessageBox&)> OnMessageBox;
   int PixelsPerInch = 96;
+  // Windows made from now on lend their pixels for the form to draw into.
+  bool LendSurfaces = false;
 
  private:
   friend class THeadlessWindow;

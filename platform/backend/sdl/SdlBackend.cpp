@@ -150,24 +150,38 @@ class TSdlWindow final : public IBackendWindow {
     SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
     if (!screen) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
     const TRect limit = Back.BoundsRect().Intersect(TRect{0, 0, screen->w, screen->h});
+    // Drawn straight into the window's pixels: they only need showing.
+    const bool copy = Back.Bits != screen->pixels;
     FDirty.clear();
-    const bool locked = SDL_MUSTLOCK(screen);
+    const bool locked = copy && SDL_MUSTLOCK(screen);
     if (locked && SDL_LockSurface(screen) != 0) {
       throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
     }
     for (const TRect& asked : Rects) {
       const TRect r = asked.Intersect(limit);
       if (r.IsEmpty()) continue;
-      const uint32_t* src = Back.Row(r.Top) + r.Left;
-      auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.Top) * screen->pitch +
-                  static_cast<ptrdiff_t>(r.Left) * screen->format->BytesPerPixel;
-      // A plain row copy when the screen takes 0x00RRGGBB words, which it does on every usual display.
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, Back.Stride * 4,
-                        screen->format->format, dst, screen->pitch);
+      if (copy) {
+        const uint32_t* src = Back.Row(r.Top) + r.Left;
+        auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.Top) * screen->pitch +
+                    static_cast<ptrdiff_t>(r.Left) * screen->format->BytesPerPixel;
+        // A plain row copy when the screen takes 0x00RRGGBB words, which it does on every usual display.
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, Back.Stride * 4,
+                          screen->format->format, dst, screen->pitch);
+      }
       FDirty.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
     }
     if (locked) SDL_UnlockSurface(screen);
     if (!FDirty.empty()) SDL_UpdateWindowSurfaceRects(FWindow, FDirty.data(), static_cast<int>(FDirty.size()));
+  }
+
+  // The window surface holds 0x00RRGGBB words on every usual display; elsewhere the form keeps its own
+  // pixels and Present converts them.
+  bool DirectSurface(TSurface& Surface) override {
+    SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
+    if (!screen || SDL_MUSTLOCK(screen) || screen->format->format != SDL_PIXELFORMAT_RGB888 || screen->pitch % 4 != 0)
+      return false;
+    Surface = {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    return true;
   }
 
   void SetCursor(TSystemCursor Cursor) override {
