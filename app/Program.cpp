@@ -4,7 +4,7 @@
 #include "app/Unit1.h"
 
 void StartUp() {
-  Application->SetIcon(MainIconImages());  // the program's icon resource, "MAINICON"
+  Application->SetIcon(MainIconImages);  // the program's icon resource, "MAINICON"
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(kApplicationTitle);

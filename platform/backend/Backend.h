@@ -81,6 +81,8 @@ class IBackendWindow {
     return false;
   }
   virtual void SetCursor(TSystemCursor Cursor) = 0;
+  // The window's icon from now on, in the sizes there are.
+  virtual void SetIcon(const std::vector<TIconImage>& Images) = 0;
 };
 
 class IBackend {

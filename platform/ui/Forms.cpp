@@ -100,7 +100,8 @@ void TCustomForm::HandleNeeded() {
   params.Top = Top();
   params.ClientWidth = Width();
   params.ClientHeight = Height();
-  params.Icon = &Application->Icon();
+  FIconDue = !Application->IconDrawn();
+  params.Icon = FIconDue ? nullptr : &Application->Icon();
   FWindow = Application->Backend().CreateWindow(params);
   BackSurface();
   FUpdateRegion = TRegion(ClientRect());
@@ -117,6 +118,11 @@ void TCustomForm::Show() {
   ShowCursorOf(FHover);
   FPresentRegion = TRegion(ClientRect());
   PresentPending();
+  // Nothing of the first frame waits for the icon.
+  if (FIconDue && Application) {
+    FIconDue = false;
+    FWindow->SetIcon(Application->Icon());
+  }
 }
 
 void TCustomForm::Close() {
@@ -533,6 +539,24 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {}
+
+const std::vector<TIconImage>& TApplication::Icon() {
+  if (FIconSource) {
+    FIcon = FIconSource();
+    FIconSource = nullptr;
+  }
+  return FIcon;
+}
+
+void TApplication::SetIcon(std::vector<TIconImage> Images) {
+  FIcon = std::move(Images);
+  FIconSource = nullptr;
+}
+
+void TApplication::SetIcon(std::function<std::vector<TIconImage>()> Draw) {
+  FIcon.clear();
+  FIconSource = std::move(Draw);
+}
 
 void TApplication::AfterFormCreated(TCustomForm* Form) {
   FForms.push_back(Form);

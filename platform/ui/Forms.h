@@ -2,6 +2,7 @@
 // description; the application creates forms, runs the message loop and shows errors.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,7 @@ class TCustomForm : public TWinControl {
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
   const uint32_t* FDirect = nullptr;  // the window's pixels last drawn into, or none
+  bool FIconDue = false;              // the window was made before the icon was drawn
   TRegion FUpdateRegion;
   TRegion FPresentRegion;
   TWinControl* FActiveControl = nullptr;
@@ -192,8 +194,12 @@ class TApplication : public TComponent {
   int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
   // Shift, Ctrl and Alt as they were at the event being handled.
   uint32_t KeyModifiers() const { return FKeyModifiers; }
-  const std::vector<TIconImage>& Icon() const { return FIcon; }
-  void SetIcon(std::vector<TIconImage> Images) { FIcon = std::move(Images); }
+  // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
+  // window being shown does only after its first frame.
+  const std::vector<TIconImage>& Icon();
+  bool IconDrawn() const { return !FIconSource; }
+  void SetIcon(std::vector<TIconImage> Images);
+  void SetIcon(std::function<std::vector<TIconImage>()> Draw);
 
  private:
   friend class TCustomForm;
@@ -207,6 +213,7 @@ class TApplication : public TComponent {
   std::string FTitle;
   std::string FExeName;
   std::vector<TIconImage> FIcon;
+  std::function<std::vector<TIconImage>()> FIconSource;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
   uint32_t FKeyModifiers = 0;

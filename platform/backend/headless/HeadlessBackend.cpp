@@ -20,6 +20,7 @@ class TTrackedWindow final : public IBackendWindow {
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
   bool DirectSurface(TSurface& S) override { return FWindow->DirectSurface(S); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
+  void SetIcon(const std::vector<TIconImage>& I) override { FWindow->SetIcon(I); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;

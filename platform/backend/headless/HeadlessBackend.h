@@ -23,6 +23,7 @@ class THeadlessWindow final : public IBackendWindow {
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
   bool DirectSurface(TSurface& Surface) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
+  void SetIcon(const std::vector<TIconImage>& Images) override { FHasIcon = !Images.empty(); }
 
   // What the lent pixels hold before anything is drawn into them.
   static constexpr uint32_t kUndrawn = 0x00FF00FF;

@@ -107,7 +107,7 @@ class TSdlWindow final : public IBackendWindow {
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
-    if (icon) SetIcon(*icon);
+    if (icon) ApplyIcon(*icon);
   }
 
   ~TSdlWindow() override {
@@ -184,6 +184,10 @@ class TSdlWindow final : public IBackendWindow {
     return true;
   }
 
+  void SetIcon(const std::vector<TIconImage>& Images) override {
+    if (const TIconImage* icon = LargestIcon(Images)) ApplyIcon(*icon);
+  }
+
   void SetCursor(TSystemCursor Cursor) override {
     const int index = static_cast<int>(Cursor);
     if (index < 0 || index >= static_cast<int>(FShared->Cursors.size())) {
@@ -213,7 +217,7 @@ class TSdlWindow final : public IBackendWindow {
   }
 
   // An icon SDL cannot take leaves the window system's default one: not worth failing the window for.
-  void SetIcon(const TIconImage& Icon) {
+  void ApplyIcon(const TIconImage& Icon) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Icon.Pixels.data()), Icon.Size,
                                                         Icon.Size, 32, Icon.Size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
