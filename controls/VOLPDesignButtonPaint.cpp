@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controls/VOLPDesignButton.h"
-#include "platform/graphics/OffscreenCanvas.h"
+#include "platform/graphics/PartCanvas.h"
 #include "platform/graphics/TextEngine.h"
 
 namespace {
@@ -70,8 +70,9 @@ std::vector<TRect> PartsToPaint(TCanvas& Canvas, int W, int H) {
 
 }  // namespace
 
-// Draws only what the canvas lets through, part by part, each in an off-screen picture copied in one
-// step; every pixel comes out as a paint of the whole button would make it.
+// Draws only what the canvas lets through, part by part, straight onto the canvas's pixels: the face
+// covers every pixel of a part before anything is drawn over it, so each comes out as a paint of the
+// whole button in an off-screen picture would make it.
 void TVOLPDesignButton::Paint() {
   const int W = Width(), H = Height();
   unsigned set = FVisualState == vsHot ? ciOverSet : FVisualState == vsDown ? ciDownSet : ciNormalSet;
@@ -115,7 +116,7 @@ void TVOLPDesignButton::Paint() {
   }
 
   for (const TRect& part : PartsToPaint(*Canvas(), W, H)) {
-    TOffscreenCanvas picture(part);
+    TPartCanvas picture(*Canvas(), part);
     TCanvas* c = &picture;
     // The gradient's lines cover every pixel the face would.
     if (FGradient) {
@@ -154,9 +155,6 @@ void TVOLPDesignButton::Paint() {
       c->Pen()->SetColor(FColorFocusRect);
       c->Rectangle(3, 3, W - 3, H - 3);
     }
-
-    BitBlt(Canvas()->Handle(), part.Left, part.Top, part.Width(), part.Height(), c->Handle(), part.Left, part.Top,
-           SRCCOPY);
   }
 }
 

@@ -225,28 +225,6 @@ std::string StripPrefixes(const std::string& s, int& underline) {
 
 }  // namespace
 
-bool BitBlt(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc, uint32_t Rop) {
-  if (Rop != SRCCOPY || Dest == nullptr || Src == nullptr) return false;
-  TCanvasTarget d, s;
-  if (!Dest->Target(d) || !Src->Target(s)) return false;
-  if (W <= 0 || H <= 0) return true;
-  // The source rectangle on its surface, cut to the pixels there are.
-  const int64_t sx = static_cast<int64_t>(XSrc) + s.Origin.X, sy = static_cast<int64_t>(YSrc) + s.Origin.Y;
-  const int64_t l = std::max<int64_t>(sx, 0), t = std::max<int64_t>(sy, 0);
-  const int64_t r = std::min<int64_t>(sx + W, s.Surface.Width), b = std::min<int64_t>(sy + H, s.Surface.Height);
-  if (l >= r || t >= b) return true;
-  // From source to destination surface coordinates.
-  const int64_t ox = static_cast<int64_t>(X) + d.Origin.X - sx, oy = static_cast<int64_t>(Y) + d.Origin.Y - sy;
-  const TRect landed =
-      TRect{Clamp32(l + ox), Clamp32(t + oy), Clamp32(r + ox), Clamp32(b + oy)}.Intersect(d.Surface.BoundsRect());
-  if (landed.IsEmpty()) return true;
-  const TRect from{static_cast<int32_t>(landed.Left - ox), static_cast<int32_t>(landed.Top - oy),
-                   static_cast<int32_t>(landed.Right - ox), static_cast<int32_t>(landed.Bottom - oy)};
-  BlitClipped(d.Surface, *d.Clip, landed.Left, landed.Top, s.Surface, from, false, 0);
-  MarkChanged(*Dest, d, landed);
-  return true;
-}
-
 int DrawText(HDC DC, const std::string& Text, int Count, TRect& R, unsigned Format) {
   if (DC == nullptr) return 0;
   TFont& font = *DC->Font();

@@ -125,13 +125,6 @@ inline constexpr unsigned DT_NOCLIP = 0x100;
 inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
 
-inline constexpr uint32_t SRCCOPY = 0x00CC0020;
-
-// Copies W x H pixels from Src at (XSrc, YSrc) to Dest at (X, Y), each point in its own canvas's
-// coordinates, inside Dest's clip. Source pixels off Src's picture are left out. Only SRCCOPY is
-// known: false for any other raster operation, and when either canvas has nowhere to draw.
-bool BitBlt(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc, uint32_t Rop);
-
 // Draws Count characters of Text (UTF-8; -1 for all) in R with the canvas's font, font colour and
 // brush style. Ampersands are accelerator prefixes unless DT_NOPREFIX. Returns the text height.
 int DrawText(HDC DC, const std::string& Text, int Count, TRect& R, unsigned Format);
