@@ -1,6 +1,5 @@
 // The button's look.
 #include <cmath>
-#include <vector>
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/graphics/PartCanvas.h"
@@ -49,30 +48,11 @@ int CharCount(const std::string& s) {
   return n;
 }
 
-// The parts of the button a paint draws: what the canvas may change, one part per clip rectangle while
-// they leave most of their bounds out (a covered button shows only strips), else their bounds in one.
-std::vector<TRect> PartsToPaint(TCanvas& Canvas, int W, int H) {
-  std::vector<TRect> parts;
-  TRect bounds;
-  int64_t area = 0;
-  for (const TRect& r : Canvas.ClipRects()) {
-    const TRect part = r.Intersect(Rect(0, 0, W, H));
-    if (part.IsEmpty()) continue;
-    parts.push_back(part);
-    bounds = bounds.Union(part);
-    area += static_cast<int64_t>(part.Width()) * part.Height();
-  }
-  constexpr size_t kMaxParts = 8;
-  if (parts.size() > kMaxParts || (parts.size() > 1 && 2 * area > static_cast<int64_t>(bounds.Width()) * bounds.Height()))
-    parts.assign(1, bounds);
-  return parts;
-}
-
 }  // namespace
 
-// Draws only what the canvas lets through, part by part, straight onto the canvas's pixels: the face
-// covers every pixel of a part before anything is drawn over it, so each comes out as a paint of the
-// whole button in an off-screen picture would make it.
+// Draws straight onto the canvas's pixels, and only those it lets through (a paint cycle lets through
+// what the update shows of the button): the face covers every pixel before anything is drawn over it,
+// so each comes out as a paint of the whole button into an off-screen picture would make it.
 void TVOLPDesignButton::Paint() {
   const int W = Width(), H = Height();
   unsigned set = FVisualState == vsHot ? ciOverSet : FVisualState == vsDown ? ciDownSet : ciNormalSet;
@@ -115,46 +95,45 @@ void TVOLPDesignButton::Paint() {
     ++ty;
   }
 
-  for (const TRect& part : PartsToPaint(*Canvas(), W, H)) {
-    TPartCanvas picture(*Canvas(), part);
-    TCanvas* c = &picture;
-    // The gradient's lines cover every pixel the face would.
-    if (FGradient) {
-      DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
-    } else {
-      c->Brush()->SetColor(colors.Face);
-      c->Brush()->SetStyle(bsSolid);
-      c->Rectangle(0, 0, W, H);
-    }
-    if (glyph) c->Draw(gx, gy, FGlyph.get());
-    if (!caption.empty()) {
-      c->Font()->Assign(*Font());
-      c->Font()->SetColor(colors.Text);
-      c->Brush()->SetStyle(bsClear);
-      TRect r{tx, ty, tx + tw, ty + th};
-      DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    }
-
-    c->Pen()->SetStyle(psSolid);
-    c->Pen()->SetColor(colors.Border);
-    c->Brush()->SetStyle(bsClear);
+  // A canvas of its own, so that the control's canvas keeps its pen, brush and font.
+  TPartCanvas own(*Canvas(), Rect(0, 0, W, H));
+  TCanvas* c = &own;
+  // The gradient's lines cover every pixel the face would.
+  if (FGradient) {
+    DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
+  } else {
+    c->Brush()->SetColor(colors.Face);
+    c->Brush()->SetStyle(bsSolid);
     c->Rectangle(0, 0, W, H);
+  }
+  if (glyph) c->Draw(gx, gy, FGlyph.get());
+  if (!caption.empty()) {
+    c->Font()->Assign(*Font());
+    c->Font()->SetColor(colors.Text);
+    c->Brush()->SetStyle(bsClear);
+    TRect r{tx, ty, tx + tw, ty + th};
+    DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
 
-    if (FCtl3D) {
-      c->Pen()->SetColor(colors.Light);
-      c->MoveTo(1, H - 2);
-      c->LineTo(1, 1);
-      c->LineTo(W - 1, 1);
-      c->Pen()->SetColor(colors.Dark);
-      c->MoveTo(W - 2, 1);
-      c->LineTo(W - 2, H - 2);
-      c->LineTo(1, H - 2);
-    }
+  c->Pen()->SetStyle(psSolid);
+  c->Pen()->SetColor(colors.Border);
+  c->Brush()->SetStyle(bsClear);
+  c->Rectangle(0, 0, W, H);
 
-    if (FFocused) {
-      c->Pen()->SetColor(FColorFocusRect);
-      c->Rectangle(3, 3, W - 3, H - 3);
-    }
+  if (FCtl3D) {
+    c->Pen()->SetColor(colors.Light);
+    c->MoveTo(1, H - 2);
+    c->LineTo(1, 1);
+    c->LineTo(W - 1, 1);
+    c->Pen()->SetColor(colors.Dark);
+    c->MoveTo(W - 2, 1);
+    c->LineTo(W - 2, H - 2);
+    c->LineTo(1, H - 2);
+  }
+
+  if (FFocused) {
+    c->Pen()->SetColor(FColorFocusRect);
+    c->Rectangle(3, 3, W - 3, H - 3);
   }
 }
 

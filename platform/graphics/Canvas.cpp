@@ -153,25 +153,6 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
   FillLocal(t, {X, Y, Clamp32(static_cast<int64_t>(X) + 1), Clamp32(static_cast<int64_t>(Y) + 1)}, PixelOf(Color));
 }
 
-std::vector<TRect> TCanvas::ClipRects() {
-  std::vector<TRect> out;
-  TCanvasTarget t;
-  if (!GetTarget(t)) return out;
-  for (const TRect& c : t.Clip->Rects()) {
-    const TRect r = c.Intersect(t.Surface.BoundsRect());
-    if (r.IsEmpty()) continue;
-    out.push_back({Clamp32(int64_t{r.Left} - t.Origin.X), Clamp32(int64_t{r.Top} - t.Origin.Y),
-                   Clamp32(int64_t{r.Right} - t.Origin.X), Clamp32(int64_t{r.Bottom} - t.Origin.Y)});
-  }
-  return out;
-}
-
-TRect TCanvas::ClipRect() {
-  TRect bounds;
-  for (const TRect& r : ClipRects()) bounds = bounds.Union(r);
-  return bounds;
-}
-
 TSize TCanvas::TextExtent(const std::string& Text) {
   const TTextExtent e = MeasureText(FFont, Text);
   return {e.Width, e.Height};

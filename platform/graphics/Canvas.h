@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Surface.h"
@@ -86,12 +85,6 @@ class TCanvas {
 
   // The device context: this canvas, with its font, font colour and brush style in force.
   TCanvas* Handle() { return this; }
-
-  // The pixels drawing calls may change now, as disjoint rectangles in canvas coordinates; none when
-  // there is nowhere to draw. A control paints only these and leaves the rest alone.
-  std::vector<TRect> ClipRects();
-  // The bounds of ClipRects.
-  TRect ClipRect();
 
   // For the platform's own drawing helpers: the target as it stands now.
   bool Target(TCanvasTarget& T) { return GetTarget(T); }

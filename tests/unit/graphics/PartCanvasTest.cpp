@@ -1,11 +1,10 @@
-// Drawing a part of a picture through a canvas of its own, and what a canvas may change.
+// Drawing a part of a picture through a canvas of its own.
 #include "platform/graphics/PartCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "graphics/PixelPicture.h"
 #include "platform/graphics/Bitmap.h"
@@ -40,25 +39,20 @@ TEST(PartCanvas, DrawsOnlyInsideItsPartAndLeavesTheTargetCanvasAsItWas) {
       part.Pen()->SetColor(kInk);
       part.Brush()->SetColor(kFill);
       part.Rectangle(0, 0, 6, 5);
-      EXPECT_EQ(part.ClipRect(), c.part.Intersect({0, 0, 6, 5})) << c.what;
     }
     EXPECT_EQ(PictureOf(target, kLegend), c.expected) << c.what;
     EXPECT_EQ(target.Canvas()->Pen()->Color(), kFill) << c.what;
   }
 }
 
-TEST(CanvasClip, ClipRectsAreTheTargetsClipInCanvasCoordinates) {
+TEST(PartCanvas, APartOfAPartIsCutTwice) {
   TBitmap target;
-  FillSolid(target, 8, 6, kPaper);
-  EXPECT_EQ(target.Canvas()->ClipRects(), (std::vector<TRect>{{0, 0, 8, 6}}));
-  // A part canvas of a part canvas: the clip is cut twice.
-  TPartCanvas outer(*target.Canvas(), {2, 1, 8, 6});
+  FillSolid(target, 6, 5, kPaper);
+  TPartCanvas outer(*target.Canvas(), {2, 1, 6, 5});
   TPartCanvas inner(outer, {0, 0, 4, 3});
-  EXPECT_EQ(inner.ClipRects(), (std::vector<TRect>{{2, 1, 4, 3}}));
-  EXPECT_EQ(inner.ClipRect(), (TRect{2, 1, 4, 3}));
-  TBitmap none;
-  EXPECT_TRUE(none.Canvas()->ClipRects().empty());
-  EXPECT_TRUE(none.Canvas()->ClipRect().IsEmpty());
+  inner.Brush()->SetColor(kFill);
+  inner.FillRect({0, 0, 6, 5});
+  EXPECT_EQ(PictureOf(target, kLegend), Rows({"......", "..BB..", "..BB..", "......", "......"}));
 }
 
 }  // namespace
