@@ -6,15 +6,18 @@
 
 class TPartCanvas final : public TCanvas {
  public:
-  // Part in Target's coordinates. Target must stay where it draws while this canvas is in use.
+  // Part in Target's coordinates. Target must stay where it draws while this canvas is in use; what
+  // was drawn is reported to it as one rectangle when this canvas goes.
   TPartCanvas(TCanvas& Target, const TRect& Part);
   ~TPartCanvas() override;
 
  protected:
   bool GetTarget(TCanvasTarget& T) override;
-  void Touched(const TRect& R) override { FTarget.MarkTouched(R); }
+  void Touched(const TRect& R) override { FTouched = FTouched.Union(R); }
 
  private:
   TCanvas& FTarget;
+  TCanvasTarget FTargetNow;
   TRegion FClip;  // Target's clip cut to the part, in surface coordinates
+  TRect FTouched;
 };
