@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The front door: `./build.sh run` builds and starts the program, `./build.sh test` builds and runs
-# every test. Both first install what a fresh Debian 12 machine lacks.
+# The front door: `./build.sh run` builds and starts the program (arguments after `run` go to it),
+# `./build.sh test` builds and runs every test, `./build.sh package` makes the Debian package in build/.
+# Each first installs what a fresh Debian 12 machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base)
+          libgtest-dev libbenchmark-dev libvips-dev python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
+          clang libclang-rt-14-dev libpng-dev dpkg-dev desktop-file-utils appstream lintian)
 
 install_missing() {
   local missing=()
@@ -20,29 +22,67 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-build() {  # folder, extra cmake arguments...
+configure() {  # folder, extra cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j2
+  cmake -S . -B "$dir" -G Ninja -DPB_WERROR=ON "$@" >/dev/null
+}
+
+build() {  # folder, extra cmake arguments...
+  configure "$@"
+  cmake --build "$1" -j2
+}
+
+# A Release build with Debian's compiler and linker flags (hardening included), packed by CPack into
+# build/ and checked with lintian. Warnings stay warnings unless the arguments say otherwise.
+package() {  # extra cmake arguments...
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DPB_WERROR=OFF "$@" >/dev/null
+  cmake --build build-package -j2
+  mkdir -p build
+  rm -f build/picture-board*.deb
+  cpack --config build-package/CPackConfig.cmake -B "$PWD/build" >/dev/null
+  rm -rf build/_CPack_Packages
+  lintian --fail-on error build/picture-board*.deb
+  ls build/picture-board*.deb
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build build
-    exec ./build/picture-board
+    configure build
+    cmake --build build -j2 --target picture-board
+    shift
+    exec ./build/picture-board "$@"
     ;;
   test)
     install_missing
     build build
     (cd build && ctest --output-on-failure -j2)
+    # The package from a release build; here warnings fail it, so CI sees what a new flag brings.
+    package -DPB_WERROR=ON
+    python3 tests/package/test_deb.py build/picture-board_*.deb
+    if compgen -G "build/picture-board-pack_*.deb" >/dev/null; then
+      python3 tests/package/test_pack_deb.py build/picture-board-pack_*.deb build/picture-board_*.deb
+    fi
     # The unit tests again, with AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-sanitize -DPB_SANITIZE=ON -DPB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ctest --output-on-failure -j2 -L unit)
+    # The picture loader under libFuzzer for a minute, with the same sanitizers, from the seed corpus.
+    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPB_FUZZ=ON -DPB_TESTS=OFF -DPB_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j2 --target bmp_fuzz
+    mkdir -p build-fuzz/corpus
+    ./build-fuzz/fuzz/bmp_fuzz -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+    ;;
+  package)
+    install_missing
+    package
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run [program arguments]|test|package" >&2
     exit 2
     ;;
 esac

@@ -158,7 +158,27 @@ TIconImage Draw(const TLayout& l) {
   return image;
 }
 
+TLayout Scaled(const TLayout& l, int Size) {
+  const double f = static_cast<double>(Size) / l.Size;
+  TLayout s = l;
+  s.Size = Size;
+  for (double* v : {&s.Radius, &s.Border, &s.SunX, &s.SunY, &s.SunR, &s.SunRim, &s.RayFrom, &s.RayTo, &s.RayWidth,
+                    &s.CloudX, &s.CloudY, &s.CloudR, &s.BackX, &s.BackY, &s.BackR, &s.FrontX, &s.FrontY, &s.FrontR,
+                    &s.HillRim})
+    *v *= f;
+  return s;
+}
+
 }  // namespace
+
+TIconImage MainIconImage(int Size) {
+  if (Size <= 0) return {};
+  const TLayout* base = &kLayouts[0];
+  for (const TLayout& l : kLayouts) {
+    if (l.Size <= Size) base = &l;
+  }
+  return Draw(base->Size == Size ? *base : Scaled(*base, Size));
+}
 
 std::vector<TIconImage> MainIconImages() {
   std::vector<TIconImage> images;

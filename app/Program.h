@@ -1,5 +1,13 @@
 // The program's start-up, up to the message loop.
 #pragma once
 
+#include <optional>
+#include <string>
+
+struct TStartOptions {
+  std::optional<std::string> Images;  // the picture folder given on the command line
+  bool FullScreen = false;
+};
+
 // Prepares the application object and creates the main window with its pictures.
-void StartUp();
+void StartUp(const TStartOptions& Options = {});

@@ -1,8 +1,10 @@
 #include "app/Unit1.h"
 
+#include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PublishedProperties.h"
 
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
@@ -31,16 +33,26 @@ const TFormDescription& TForm1::Description() {
   return description;
 }
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) {}
+const TClassInfo& TForm1::ClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo i = ClassInfoOf<TForm1>("TForm1", &FormClassInfo(), {}, false);
+    i.Methods.push_back({"FormCreate", FormMethod(&TForm1::FormCreate)});
+    return i;
+  }();
+  return info;
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) { SetName("Form1"); }
 
 void TForm1::FormCreate(TObject*) {
+  const std::string folder =
+      PictureFolder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : PictureFolder;
   for (int n = 1; n <= 20; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
     button->SetParent(this);
     button->SetTop(20 * n);
     button->SetLeft(20 * n);
-    const std::string path =
-        ExtractFilePath(Application->ExeName()) + "images" + PathDelim + IntToStr(n) + ".bmp";
+    const std::string path = PicturePath(folder, IntToStr(n) + ".bmp");
     if (!FileExists(path)) {
       ShowMessage("Липсва картина: " + path);
       return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Streaming.h"
 
 // "VOLP ET [", the maker's web address, "]": the application title, and the caption of message boxes.
 extern const char* const kApplicationTitle;
@@ -15,6 +16,12 @@ class TForm1 : public TForm {
   void FormCreate(TObject* Sender);
 
   static const TFormDescription& Description();
+  // The form's published properties and methods, for its description as text.
+  static const TClassInfo& ClassInfo();
+
+  // The folder the pictures are read from, chosen before the form is created; empty: the folder
+  // "images" beside the program.
+  static inline std::string PictureFolder;
 };
 
 extern TForm1* Form1;

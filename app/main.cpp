@@ -1,19 +1,50 @@
 // The program: one window with twenty picture buttons.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/pictures/PictureFolder.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/system/SysUtils.h"
 #include "platform/ui/Forms.h"
 
-int main() {
+namespace {
+
+// Mistakes on the command line end the program before any window, with exit code 2.
+int CommandLineError(const std::string& Error) {
+  std::fprintf(stderr, "%s: %s\n%s", kProgramName, Error.c_str(), UsageText().c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (commandLine.Action) {
+    case TCommandAction::caError: return CommandLineError(commandLine.Error);
+    case TCommandAction::caHelp:
+      std::fputs(HelpText(PictureFolderCandidates(PictureFolderQuery(GetModuleFileName(), std::nullopt))).c_str(),
+                 stdout);
+      return 0;
+    case TCommandAction::caVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case TCommandAction::caRun: break;
+  }
+  if (commandLine.Images && !IsFolder(*commandLine.Images)) {
+    return CommandLineError("no picture folder '" + *commandLine.Images + "'");
+  }
+  TStartOptions options;
+  options.Images = commandLine.Images;
+  options.FullScreen = commandLine.FullScreen;
   try {
     TApplication application(CreateSdlBackend());
-    StartUp();
+    StartUp(options);
     Application->Run();
   } catch (const std::exception& e) {
     // Only what happens before there is anything to show an error in (no display) ends up here.
-    std::fprintf(stderr, "picture-board: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, e.what());
     return 1;
   }
   return 0;

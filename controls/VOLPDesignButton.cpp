@@ -53,6 +53,8 @@ TColor TVOLPDesignButton::GetColor(unsigned Index) const {
 
 void TVOLPDesignButton::SetColorScheme(TColorScheme Value) {
   FColorScheme = Value;
+  // A form description holds every colour itself, written before the scheme they came from.
+  if (ComponentState().Contains(csLoading)) return;
   if (Value < csCustom) {
     const TSchemeColors& scheme = kColorSchemes[Value];
     for (const unsigned index : kSchemeWriteOrder)

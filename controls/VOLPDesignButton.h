@@ -7,6 +7,7 @@
 #include "controls/ButtonTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Streaming.h"
 
 class TVOLPDesignButton : public TCustomControl {
  public:
@@ -73,6 +74,9 @@ class TVOLPDesignButton : public TCustomControl {
   void SetDefault(bool Value);
   bool HotTrack() const { return FHotTrack; }
   void SetHotTrack(bool Value) { FHotTrack = Value; }
+
+  // The published properties, for form descriptions.
+  static const TClassInfo& ClassInfo();
 
   // Sets Control's pointer shape to the resize a left press at (X, Y) would start.
   void UpdateSizingCursor(TControl* Control, int X, int Y);

@@ -25,6 +25,8 @@ enum class TBackendEventKind : uint8_t {
   FocusIn,
   FocusOut,
   PointerLeftWindow,
+  Resized,    // the user gave the window a new client size, Width x Height
+  Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
 enum class TBackendMouseButton : uint8_t { Left, Right, Middle };
@@ -46,6 +48,8 @@ struct TBackendEvent {
   bool Repeat = false;
   uint32_t Modifiers = 0;    // kMod* bits
   char32_t Character = 0;
+  int32_t Width = 0;  // Resized: the new client size
+  int32_t Height = 0;
 };
 
 struct TIconImage {
@@ -60,6 +64,7 @@ struct TWindowParams {
   int32_t ClientWidth = 0;
   int32_t ClientHeight = 0;
   const std::vector<TIconImage>* Icon = nullptr;
+  bool FullScreen = false;  // covers the screen, with no frame
 };
 
 class IBackendWindow {
@@ -83,6 +88,7 @@ class IBackendWindow {
   virtual void SetCursor(TSystemCursor Cursor) = 0;
   // The window's icon from now on, in the sizes there are.
   virtual void SetIcon(const std::vector<TIconImage>& Images) = 0;
+  virtual void SetFullScreen(bool Value) = 0;
 };
 
 class IBackend {
@@ -97,4 +103,6 @@ class IBackend {
   // A modal box with the text and one OK button; returns when the user has closed it.
   virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
   virtual int ScreenPixelsPerInch() = 0;
+  // The desktop of the first screen, which a full-screen window covers.
+  virtual TRect ScreenBounds() = 0;
 };

@@ -1,8 +1,11 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "platform/graphics/BmpDecoder.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 
 namespace {
@@ -29,6 +32,33 @@ class TBitmapCanvas final : public TCanvas {
 // Files past this size cannot hold a picture we would accept.
 constexpr int64_t kMaxFileBytes = TBitmap::MaxPixels * 4 + (int64_t{1} << 20);
 
+// A picture file read in the pieces the decoder asks for, each once, into one buffer that is reused: the
+// file is never held whole beside its pixels.
+class TBmpFileInput final : public TBmpInput {
+ public:
+  explicit TBmpFileInput(const std::string& FileName) : FFile(FileName, kMaxFileBytes) {}
+  uint64_t Size() const override { return FFile.Size(); }
+
+  const uint8_t* Read(uint64_t Offset, uint64_t Length) override {
+    if (Offset >= FStart && Offset - FStart + Length <= FLength) return FBuffer.get() + (Offset - FStart);
+    if (Length > FCapacity) {
+      FBuffer.reset(new uint8_t[Length]);  // no zero-fill: every byte used is read into it first
+      FCapacity = Length;
+    }
+    FStart = Offset;
+    FLength = FFile.ReadAt(Offset, FBuffer.get(), Length);
+    if (FLength < Length) throw EInvalidGraphic("Bitmap image is not valid: the file is truncated");
+    return FBuffer.get();
+  }
+
+ private:
+  TFileReader FFile;
+  std::unique_ptr<uint8_t[]> FBuffer;
+  uint64_t FCapacity = 0;
+  uint64_t FStart = 0;
+  uint64_t FLength = 0;
+};
+
 }  // namespace
 
 TBitmap::TBitmap() = default;
@@ -42,11 +72,20 @@ TCanvas* TBitmap::Canvas() {
 void TBitmap::Assign(const TBitmap* Source) {
   if (Source == this) return;
   if (Source == nullptr) {
-    FPixels.clear();
+    FPixels = TPixelBuffer();
+    FCharge = TPixelCharge();
     FWidth = FHeight = 0;
     return;
   }
-  FPixels = Source->FPixels;
+  // A copy of a picture from a file is a picture too, and counts against the budget as well.
+  TPixelCharge charge;
+  if (Source->FCharge.Bytes() != 0)
+    charge = TPixelCharge::Take(Source->FCharge.Bytes(), "of " + IntToStr(Source->FWidth) + " x " +
+                                                             IntToStr(Source->FHeight) + " pixels");
+  TPixelBuffer pixels(Source->FPixels.Size(), TPixelBuffer::pfWrittenNext);
+  if (pixels.Size() != 0) std::memcpy(pixels.Data(), Source->FPixels.Data(), pixels.Size() * 4);
+  FPixels = std::move(pixels);
+  FCharge = std::move(charge);
   FWidth = Source->FWidth;
   FHeight = Source->FHeight;
   FTransparent = Source->FTransparent;
@@ -60,28 +99,42 @@ void TBitmap::SetSize(int NewWidth, int NewHeight) {
   if (static_cast<int64_t>(NewWidth) * NewHeight > MaxPixels)
     throw EOutOfResources("Not enough memory for a bitmap of " + IntToStr(NewWidth) + " x " + IntToStr(NewHeight) +
                           " pixels.");
-  std::vector<uint32_t> pixels(static_cast<size_t>(NewWidth) * static_cast<size_t>(NewHeight), 0);
+  TPixelBuffer pixels(static_cast<size_t>(NewWidth) * static_cast<size_t>(NewHeight), TPixelBuffer::pfZeroed);
   const int keepW = std::min(FWidth, NewWidth), keepH = std::min(FHeight, NewHeight);
   for (int y = 0; y < keepH; ++y)
-    std::copy_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * FWidth, keepW,
-                pixels.begin() + static_cast<ptrdiff_t>(y) * NewWidth);
-  FPixels.swap(pixels);
+    std::copy_n(FPixels.Data() + static_cast<ptrdiff_t>(y) * FWidth, keepW,
+                pixels.Data() + static_cast<ptrdiff_t>(y) * NewWidth);
+  FPixels = std::move(pixels);
+  // Pixels drawn by the program, not read from a file: outside the pictures' budget.
+  FCharge = TPixelCharge();
   FWidth = NewWidth;
   FHeight = NewHeight;
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  std::string data = ReadFileBytes(FileName, kMaxFileBytes);
+  TBmpFileInput input(FileName);
   try {
-    LoadFromBytes(data);
+    Load(input, "\"" + FileName + "\"");
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(e.Message() + " (" + FileName + ")");
   }
 }
 
 void TBitmap::LoadFromBytes(const std::string& Data) {
-  TDecodedBitmap d = DecodeBmp(reinterpret_cast<const uint8_t*>(Data.data()), Data.size());
-  FPixels = std::move(d.Pixels);
-  FWidth = d.Width;
-  FHeight = d.Height;
+  TBmpMemoryInput input(reinterpret_cast<const uint8_t*>(Data.data()), Data.size());
+  Load(input, "in memory");
+}
+
+// The budget is taken and the pixels allocated only once the decoder has found the whole file readable;
+// the pixels are then written in place, with nothing copied after.
+void TBitmap::Load(TBmpInput& Input, const std::string& Name) {
+  TBmpDecoder decoder(Input);
+  const size_t count = static_cast<size_t>(decoder.Width()) * static_cast<size_t>(decoder.Height());
+  TPixelCharge charge = TPixelCharge::Take(uint64_t{count} * 4, Name);
+  TPixelBuffer pixels(count, decoder.WritesEveryPixel() ? TPixelBuffer::pfWrittenNext : TPixelBuffer::pfZeroed);
+  decoder.Decode(pixels.Data());
+  FPixels = std::move(pixels);
+  FCharge = std::move(charge);
+  FWidth = decoder.Width();
+  FHeight = decoder.Height();
 }

@@ -3,10 +3,10 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/PixelMemory.h"
 
 class TBitmap {
  public:
@@ -33,19 +33,25 @@ class TBitmap {
 
   TCanvas* Canvas();
 
-  // Raises EFOpenError when the file cannot be read and EInvalidGraphic when it is not a bitmap;
-  // the picture is unchanged then.
+  // Raises EFOpenError when the file cannot be read, EInvalidGraphic when it is not a bitmap and
+  // EOutOfResources when its pixels would pass the pictures' memory budget; the picture is unchanged then.
+  // Pixels from a file count against that budget until they are replaced.
   void LoadFromFile(const std::string& FileName);
   void LoadFromBytes(const std::string& Data);
 
-  TSurface Surface() { return {FPixels.data(), FWidth, FHeight, FWidth}; }
-  const std::vector<uint32_t>& Bits() const { return FPixels; }
+  TSurface Surface() { return {FPixels.Data(), FWidth, FHeight, FWidth}; }
+  const uint32_t* Bits() const { return FPixels.Data(); }
+  // The share of the pictures' memory budget this bitmap holds, in bytes.
+  uint64_t BudgetBytes() const { return FCharge.Bytes(); }
 
   // Largest picture a bitmap may hold, in pixels; beyond it a size or a file is refused.
   static constexpr int64_t MaxPixels = kMaxBitmapPixels;
 
  private:
-  std::vector<uint32_t> FPixels;
+  void Load(TBmpInput& Input, const std::string& Name);
+
+  TPixelCharge FCharge;  // released after the pixels it pays for
+  TPixelBuffer FPixels;
   int FWidth = 0;
   int FHeight = 0;
   bool FTransparent = false;

@@ -123,7 +123,13 @@ THeader ReadHeader(const uint8_t* Data, uint64_t Size) {
 }
 
 std::string SizeText(int64_t Width, int64_t Height) {
-  return "(" + IntToStr(Width) + " x " + IntToStr(Height) + " pixels)";
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "(" + std::string.
+  std::string text = "(";
+  text += IntToStr(Width);
+  text += " x ";
+  text += IntToStr(Height);
+  text += " pixels)";
+  return text;
 }
 
 void CheckBitCount(const THeader& H) {
@@ -147,15 +153,29 @@ void CheckBitCount(const THeader& H) {
   }
 }
 
-void DecodePacked(const uint8_t* Src, uint64_t RowBytes, uint32_t Bpp, const TPalette& Palette, TDecodedBitmap& Out,
-                  bool TopDown) {
-  const uint32_t width = static_cast<uint32_t>(Out.Width);
-  const uint32_t height = static_cast<uint32_t>(Out.Height);
+// One band of rows of an uncompressed picture: Count rows from file row First on, at Src.
+struct TBand {
+  const uint8_t* Src;
+  uint64_t RowBytes;
+  uint32_t First;
+  uint32_t Count;
+};
+
+uint32_t* DestRow(uint32_t* Out, uint32_t Width, uint32_t Height, uint32_t FileRow, bool TopDown) {
+  return Out + static_cast<size_t>(TopDown ? FileRow : Height - 1 - FileRow) * Width;
+}
+
+void DecodePacked(const TBand& B, uint32_t Bpp, const TPalette& Palette, uint32_t* Out, uint32_t Width,
+                  uint32_t Height, bool TopDown) {
   const uint32_t valueMask = (1u << Bpp) - 1;
-  for (uint32_t r = 0; r < height; ++r) {
-    const uint8_t* row = Src + r * RowBytes;
-    uint32_t* dst = Out.Pixels.data() + static_cast<size_t>(TopDown ? r : height - 1 - r) * width;
-    for (uint32_t x = 0; x < width; ++x) {
+  for (uint32_t r = 0; r < B.Count; ++r) {
+    const uint8_t* row = B.Src + r * B.RowBytes;
+    uint32_t* dst = DestRow(Out, Width, Height, B.First + r, TopDown);
+    if (Bpp == 8) {
+      for (uint32_t x = 0; x < Width; ++x) dst[x] = Palette[row[x]];
+      continue;
+    }
+    for (uint32_t x = 0; x < Width; ++x) {
       const uint64_t bit = uint64_t{x} * Bpp;
       const uint32_t shift = 8 - Bpp - static_cast<uint32_t>(bit & 7);
       dst[x] = Palette[(row[bit >> 3] >> shift) & valueMask];
@@ -163,19 +183,19 @@ void DecodePacked(const uint8_t* Src, uint64_t RowBytes, uint32_t Bpp, const TPa
   }
 }
 
-void DecodeDirect(const uint8_t* Src, uint64_t RowBytes, uint32_t Bpp, const std::array<TChannel, 3>& Channels,
-                  TDecodedBitmap& Out, bool TopDown) {
-  const uint32_t width = static_cast<uint32_t>(Out.Width);
-  const uint32_t height = static_cast<uint32_t>(Out.Height);
-  for (uint32_t r = 0; r < height; ++r) {
-    const uint8_t* row = Src + r * RowBytes;
-    uint32_t* dst = Out.Pixels.data() + static_cast<size_t>(TopDown ? r : height - 1 - r) * width;
-    for (uint32_t x = 0; x < width; ++x) {
-      if (Bpp == 24) {
+void DecodeDirect(const TBand& B, uint32_t Bpp, const std::array<TChannel, 3>& Channels, uint32_t* Out,
+                  uint32_t Width, uint32_t Height, bool TopDown) {
+  for (uint32_t r = 0; r < B.Count; ++r) {
+    const uint8_t* row = B.Src + r * B.RowBytes;
+    uint32_t* dst = DestRow(Out, Width, Height, B.First + r, TopDown);
+    if (Bpp == 24) {
+      for (uint32_t x = 0; x < Width; ++x) {
         const uint8_t* px = row + size_t{x} * 3;
         dst[x] = (uint32_t{px[2]} << 16) | (uint32_t{px[1]} << 8) | px[0];
-        continue;
       }
+      continue;
+    }
+    for (uint32_t x = 0; x < Width; ++x) {
       const uint32_t v = Bpp == 16 ? Get16(row + size_t{x} * 2) : Get32(row + size_t{x} * 4);
       dst[x] = (Channels[0].Get(v) << 16) | (Channels[1].Get(v) << 8) | Channels[2].Get(v);
     }
@@ -184,7 +204,8 @@ void DecodeDirect(const uint8_t* Src, uint64_t RowBytes, uint32_t Bpp, const std
 
 // Walks an RLE8 or RLE4 stream of a bottom-up picture. With Out null it only proves that the stream
 // holds enough data, so that a truncated file is refused before the picture is allocated. Pixels the
-// stream skips or never reaches stay black; runs past the right edge are clipped.
+// stream skips or never reaches are left as they are (zero); runs past the right edge are clipped. The
+// work follows the stream, never the picture's size.
 void WalkRle(const uint8_t* Src, uint64_t Size, bool Rle4, uint32_t Width, uint32_t Height, const TPalette& Palette,
              uint32_t* Out) {
   uint64_t pos = 0;
@@ -194,9 +215,13 @@ void WalkRle(const uint8_t* Src, uint64_t Size, bool Rle4, uint32_t Width, uint3
     if (Out && x < Width) Out[static_cast<size_t>(Height - 1 - y) * Width + x] = Palette[Index];
     if (x < Width) ++x;
   };
-  // A stream that has filled the last row needs no end-of-bitmap mark.
+  // A stream that has filled the last row needs no end-of-line or end-of-bitmap mark; one that stops
+  // anywhere before is cut short.
   while (y < Height) {
-    if (Size - pos < 2) FailTruncated();
+    if (Size - pos < 2) {
+      if (y == Height - 1 && x == Width) return;
+      FailTruncated();
+    }
     const uint32_t count = Src[pos];
     const uint32_t value = Src[pos + 1];
     pos += 2;
@@ -233,12 +258,23 @@ void WalkRle(const uint8_t* Src, uint64_t Size, bool Rle4, uint32_t Width, uint3
   }
 }
 
+// Every header byte the decoder may look at lies in the file's first bytes: the file header, the largest
+// info header, the colour masks behind a 40-byte one and a full palette.
+constexpr uint64_t kHeaderBlock = kFileHeaderSize + kV5HeaderSize + 16 + 256 * 4;
+
+// Rows of uncompressed data read at a time from a file: small enough to stay in the cache.
+constexpr uint64_t kBandBytes = uint64_t{512} << 10;
+
 }  // namespace
 
-TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
-  if (Data == nullptr || Size == 0) Fail("the file is empty");
-  if (Size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail("not a bitmap file");
-  const uint64_t size = Size;
+TBmpDecoder::TBmpDecoder(TBmpInput& Input) : FInput(Input) {
+  const uint64_t size = Input.Size();
+  if (size == 0) Fail("the file is empty");
+  std::array<uint8_t, kHeaderBlock> block{};
+  const uint64_t blockSize = std::min(size, kHeaderBlock);
+  std::copy_n(Input.Read(0, blockSize), blockSize, block.begin());
+  const uint8_t* Data = block.data();
+  if (size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail("not a bitmap file");
   const THeader h = ReadHeader(Data, size);
   const uint32_t bpp = h.BitCount;
 
@@ -280,41 +316,38 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   const uint64_t pixelStart = offBits >= paletteStart ? offBits : afterPalette;
 
   // A palette cut short by the pixel data or the end of the file leaves the missing colours black.
-  TPalette palette{};
   if (indexed > 0) {
     const uint64_t limit = std::min(pixelStart, size);
     const uint64_t present = std::min({declared, indexed, (limit - paletteStart) / entrySize});
     for (uint64_t i = 0; i < present; ++i) {
       const uint8_t* e = Data + paletteStart + i * entrySize;
-      palette[i] = (uint32_t{e[2]} << 16) | (uint32_t{e[1]} << 8) | e[0];
+      FPalette[i] = (uint32_t{e[2]} << 16) | (uint32_t{e[1]} << 8) | e[0];
     }
   }
 
-  TDecodedBitmap out;
-  out.Width = static_cast<int32_t>(h.Width);
-  out.Height = static_cast<int32_t>(height);
-  const uint64_t pixelCount = static_cast<uint64_t>(h.Width) * static_cast<uint64_t>(height);
+  FWidth = static_cast<int32_t>(h.Width);
+  FHeight = static_cast<int32_t>(height);
+  FBpp = bpp;
+  FTopDown = topDown;
+  FRle = rle;
+  FRle4 = h.Compression == BI_RLE4;
+  FIndexed = indexed > 0;
+  FPixelStart = pixelStart;
+  if (pixelStart > size) FailTruncated();
 
   if (rle) {
-    if (pixelStart > size) FailTruncated();
-    const uint8_t* src = Data + pixelStart;
-    const uint64_t srcSize = size - pixelStart;
-    const bool rle4 = h.Compression == BI_RLE4;
-    WalkRle(src, srcSize, rle4, static_cast<uint32_t>(out.Width), static_cast<uint32_t>(out.Height), palette, nullptr);
-    out.Pixels.assign(pixelCount, 0);
-    WalkRle(src, srcSize, rle4, static_cast<uint32_t>(out.Width), static_cast<uint32_t>(out.Height), palette,
-            out.Pixels.data());
-    return out;
+    WalkRle(Input.Read(pixelStart, size - pixelStart), size - pixelStart, FRle4, static_cast<uint32_t>(FWidth),
+            static_cast<uint32_t>(FHeight), FPalette, nullptr);
+    return;
   }
 
   // Rows are padded to 32 bits; only the padding of the last row may be missing.
   const uint64_t rowBits = static_cast<uint64_t>(h.Width) * bpp;
-  const uint64_t rowBytes = (rowBits + 31) / 32 * 4;
-  const uint64_t needed = rowBytes * static_cast<uint64_t>(height - 1) + (rowBits + 7) / 8;
-  if (pixelStart > size || size - pixelStart < needed) FailTruncated();
-  const uint8_t* src = Data + pixelStart;
+  FRowBytes = (rowBits + 31) / 32 * 4;
+  FLastRowBytes = (rowBits + 7) / 8;
+  const uint64_t needed = FRowBytes * static_cast<uint64_t>(height - 1) + FLastRowBytes;
+  if (size - pixelStart < needed) FailTruncated();
 
-  std::array<TChannel, 3> channels;
   if (bpp == 16 || bpp == 32) {
     if (!bitFields) {
       masks = bpp == 16 ? std::array<uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 0}
@@ -323,14 +356,40 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
     const uint64_t allowed = (uint64_t{1} << bpp) - 1;
     for (size_t i = 0; i < 3; ++i) {
       if (!IsContiguous(masks[i]) || masks[i] > allowed) Fail("the colour masks are not valid");
-      channels[i] = TChannel(masks[i]);
+      FMasks[i] = masks[i];
     }
   }
+}
 
-  out.Pixels.assign(pixelCount, 0);
-  if (indexed > 0)
-    DecodePacked(src, rowBytes, bpp, palette, out, topDown);
-  else
-    DecodeDirect(src, rowBytes, bpp, channels, out, topDown);
+void TBmpDecoder::Decode(uint32_t* Pixels) {
+  const auto width = static_cast<uint32_t>(FWidth);
+  const auto height = static_cast<uint32_t>(FHeight);
+  if (FRle) {
+    const uint64_t size = FInput.Size() - FPixelStart;
+    WalkRle(FInput.Read(FPixelStart, size), size, FRle4, width, height, FPalette, Pixels);
+    return;
+  }
+  const std::array<TChannel, 3> channels{TChannel(FMasks[0]), TChannel(FMasks[1]), TChannel(FMasks[2])};
+  const auto rowsPerBand = static_cast<uint32_t>(std::clamp<uint64_t>(kBandBytes / FRowBytes, 1, height));
+  for (uint32_t first = 0; first < height; first += rowsPerBand) {
+    const uint32_t count = std::min(rowsPerBand, height - first);
+    const uint64_t offset = FPixelStart + uint64_t{first} * FRowBytes;
+    const TBand band{FInput.Read(offset, uint64_t{count - 1} * FRowBytes + FLastRowBytes), FRowBytes, first, count};
+    if (FIndexed)
+      DecodePacked(band, FBpp, FPalette, Pixels, width, height, FTopDown);
+    else
+      DecodeDirect(band, FBpp, channels, Pixels, width, height, FTopDown);
+  }
+}
+
+TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
+  if (Data == nullptr) Size = 0;
+  TBmpMemoryInput input(Data, Size);
+  TBmpDecoder decoder(input);
+  TDecodedBitmap out;
+  out.Width = decoder.Width();
+  out.Height = decoder.Height();
+  out.Pixels.assign(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height), 0);
+  decoder.Decode(out.Pixels.data());
   return out;
 }

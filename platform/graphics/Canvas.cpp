@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextEngine.h"
+#include "platform/system/AccelPrefix.h"
+#include "platform/system/Utf8.h"
 
 namespace {
 
@@ -173,35 +176,8 @@ namespace {
 std::string FirstChars(const std::string& s, int count) {
   if (count < 0) return s;
   size_t i = 0;
-  for (int n = 0; i < s.size() && n < count; ++n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
+  for (int n = 0; i < s.size() && n < count; ++n) NextCodePoint(s, i);
   return s.substr(0, i);
-}
-
-// Removes accelerator prefixes: "&&" is one ampersand, "&x" draws x underlined.
-std::string StripPrefixes(const std::string& s, int& underline) {
-  std::string out;
-  underline = -1;
-  int chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '&') {
-      if (i + 1 >= s.size()) break;  // a lone trailing ampersand draws nothing
-      if (s[i + 1] == '&') {
-        out += '&';
-        ++chars;
-        ++i;
-        continue;
-      }
-      underline = chars;
-      continue;
-    }
-    out += c;
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-  }
-  return out;
 }
 
 }  // namespace
@@ -211,7 +187,11 @@ int DrawText(HDC DC, const std::string& Text, int Count, TRect& R, unsigned Form
   TFont& font = *DC->Font();
   std::string text = FirstChars(Text, Count);
   int underline = -1;
-  if (!(Format & DT_NOPREFIX)) text = StripPrefixes(text, underline);
+  if (!(Format & DT_NOPREFIX)) {
+    TAccelCaption caption = ParseAccelPrefixes(text);
+    text = std::move(caption.Text);
+    underline = caption.AccelIndex;
+  }
 
   std::vector<std::string> lines;
   if (Format & DT_SINGLELINE) {

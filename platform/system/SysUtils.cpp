@@ -1,12 +1,10 @@
 #include "platform/system/SysUtils.h"
 
+#include "platform/system/FileReader.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 std::string IntToStr(int64_t Value) { return std::to_string(Value); }
@@ -33,25 +31,8 @@ std::string GetModuleFileName() {
 }
 
 std::string ReadFileBytes(const std::string& FileName, int64_t MaxBytes) {
-  struct stat st {};
-  if (::stat(FileName.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw EFOpenError("Cannot open file \"" + FileName + "\". It is a folder.");
-    // A device or a pipe could block or never end.
-    if (!S_ISREG(st.st_mode)) throw EFOpenError("Cannot open file \"" + FileName + "\". It is not a regular file.");
-  }
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) {
-    const int err = errno;
-    throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(err) + ".");
-  }
-  std::string data;
-  char chunk[65536];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    data.append(chunk, static_cast<size_t>(in.gcount()));
-    if (static_cast<int64_t>(data.size()) > MaxBytes)
-      throw EFOpenError("Cannot read file \"" + FileName + "\". It is too large.");
-  }
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + FileName + "\".");
+  const TFileReader file(FileName, MaxBytes);
+  std::string data(file.Size(), '\0');
+  data.resize(file.ReadAt(0, data.data(), data.size()));
   return data;
 }

@@ -29,3 +29,15 @@ void TComponent::SetDesigning(bool Value) {
     FComponentState.Exclude(csDesigning);
   for (TComponent* c : FComponents) c->SetDesigning(Value);
 }
+
+void TComponent::SetLoading(bool Value) {
+  if (Value) {
+    FComponentState.Include(csLoading);
+    FComponentState.Include(csReading);
+  } else {
+    FComponentState.Exclude(csLoading);
+    FComponentState.Exclude(csReading);
+  }
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }

@@ -36,6 +36,11 @@ class TComponent : public TObject {
   TComponentState ComponentState() const { return FComponentState; }
   // A design tool marks the components it edits; nothing in a running program does.
   void SetDesigning(bool Value);
+  // A form description is being read into the component (csLoading and csReading).
+  void SetLoading(bool Value);
+  // Every component of a form description has been read: the reader calls this on each, in the
+  // order read. The component is no longer loading afterwards.
+  virtual void Loaded();
 
  protected:
   TComponentState FComponentState;

@@ -6,23 +6,6 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 
-namespace {
-
-TShiftState MouseShift(uint32_t keys, bool dbl) {
-  TShiftState s;
-  if (keys & MK_SHIFT) s.Include(ssShift);
-  if (keys & MK_CONTROL) s.Include(ssCtrl);
-  // The mouse message itself carries no Alt; it is the key state at the event, as for keys.
-  if (Application && (Application->KeyModifiers() & kModAlt)) s.Include(ssAlt);
-  if (keys & MK_LBUTTON) s.Include(ssLeft);
-  if (keys & MK_RBUTTON) s.Include(ssRight);
-  if (keys & MK_MBUTTON) s.Include(ssMiddle);
-  if (dbl) s.Include(ssDouble);
-  return s;
-}
-
-}  // namespace
-
 TCustomForm* GetParentForm(const TControl* Control, bool TopForm) {
   if (Control == nullptr) return nullptr;
   const TControl* c = Control;
@@ -60,6 +43,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FParentFont = false;
     Perform(CM_FONTCHANGED, 0, 0);
   };
+  FConstraints.OnChange = [this] { SetBounds(FLeft, FTop, FWidth, FHeight); };
+  FMargins.OnChange = [this] {
+    if (FAlign != alNone && FAlignWithMargins) RequestAlign();
+  };
 }
 
 TControl::~TControl() {
@@ -83,8 +70,12 @@ void TControl::SetParent(TWinControl* AParent) {
     FParent->InsertControl(this);
     LayoutChanged();
     if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    UpdateAnchorRules();
     Invalidate();
   }
+  if (FAlign != alNone) RequestAlign();
 }
 
 TPoint TControl::FormOrigin() const {
@@ -97,8 +88,8 @@ TPoint TControl::FormOrigin() const {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  AWidth = std::max(FConstraints.ConstrainWidth(AWidth), 0);
+  AHeight = std::max(FConstraints.ConstrainHeight(AHeight), 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool repaint = FParent && FVisible && HandleAllocated();
   const TRect before = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
@@ -107,6 +98,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FWidth = AWidth;
   FHeight = AHeight;
   LayoutChanged();
+  if (!FArranging) {
+    UpdateAnchorRules();
+    // An aligned control is where its parent puts it: a move or resize of its own is undone.
+    if (FAlign != alNone && FAlign != alCustom) RequestAlign();
+  }
   if (!repaint) return;
   // A small move or resize: one rectangle over both places costs less than two that overlap.
   const TRect after = Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight);
@@ -130,6 +126,7 @@ void TControl::SetVisible(bool Value) {
   if (!Value) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
   FVisible = Value;
   LayoutChanged();
+  if (FAlign != alNone) RequestAlign();
   if (Value) Invalidate();
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
 }
@@ -197,6 +194,10 @@ void TControl::WndProc(TMessage& Message) {
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); break;
+    case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
+    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: WMMouseDown(Message, mbLeft); break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
@@ -241,12 +242,12 @@ void TControl::WMMouseDown(TMessage& Message, TMouseButton Button) {
   const bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
                    Message.Msg == WM_MBUTTONDBLCLK;
   if (Button == mbLeft) FClicked = true;
-  MouseDown(Button, MouseShift(m.Keys(), dbl), m.XPos(), m.YPos());
+  MouseDown(Button, MouseKeysToShiftState(m.Keys(), dbl), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
   const TWMMouse m{Message};
-  MouseMove(MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseMove(MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
@@ -255,7 +256,7 @@ void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
     FClicked = false;
     if (m.XPos() >= 0 && m.XPos() < FWidth && m.YPos() >= 0 && m.YPos() < FHeight) Click();
   }
-  MouseUp(Button, MouseShift(m.Keys(), false), m.XPos(), m.YPos());
+  MouseUp(Button, MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
 }
 
 void TControl::Click() {
@@ -321,6 +322,8 @@ void TWinControl::RemoveControl(TControl* C) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), C), FControls.end());
   FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), C), FTabList.end());
   LayoutChanged();
+  // The space an aligned control leaves goes to the others.
+  if (C->Align() != alNone && !ComponentState().Contains(csDestroying)) Realign();
 }
 
 int TWinControl::TabOrder() const {
@@ -465,79 +468,3 @@ void TWinControl::CMDialogChar(TMessage& Message) {
 }
 
 void TWinControl::WMPaint(TMessage& Message) { DefaultHandler(Message); }
-
-
-// ---------------------------------------------------------------------------------------------------
-// TCustomControl
-
-namespace {
-
-// Draws on the form's back surface at the control's place. Outside a paint cycle it may touch every
-// visible pixel of the control; inside one, only those the cycle repaints.
-class TControlCanvas final : public TCanvas {
- public:
-  explicit TControlCanvas(TCustomControl& Control) : FControl(Control) {}
-
-  void BeginPaint(const TRegion& Update) {
-    FInPaint = true;
-    FPaintClip = Update;
-    FClipGeneration = 0;
-  }
-  void EndPaint() { FInPaint = false; }
-
- protected:
-  bool GetTarget(TCanvasTarget& T) override {
-    TCustomForm* form = GetParentForm(&FControl, true);
-    if (form == nullptr || !form->HandleAllocated()) return false;
-    T.Surface = form->BackSurface();
-    T.Origin = FControl.FormOrigin();
-    const TRegion& visible = form->VisibleRegion(&FControl);
-    if (!FInPaint) {
-      T.Clip = &visible;
-      return true;
-    }
-    // Worked out once a paint, unless something moved meanwhile.
-    if (FClipGeneration != form->LayoutGeneration()) {
-      FClipGeneration = form->LayoutGeneration();
-      FClip.Clear();
-      for (const TRect& r : FPaintClip.Rects())
-        for (const TRect& v : visible.Rects())
-          if (const TRect i = r.Intersect(v); !i.IsEmpty()) FClip.Include(i);
-    }
-    T.Clip = &FClip;
-    return true;
-  }
-
-  void Touched(const TRect& R) override {
-    if (TCustomForm* form = GetParentForm(&FControl, true)) form->NoteDrawn(R);
-  }
-
- private:
-  TCustomControl& FControl;
-  bool FInPaint = false;
-  TRegion FPaintClip;
-  TRegion FClip;
-  uint64_t FClipGeneration = 0;
-};
-
-}  // namespace
-
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(*this)) {}
-
-TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::Paint() {}
-
-void TCustomControl::WMPaint(TMessage& Message) {
-  auto* canvas = static_cast<TControlCanvas*>(FCanvas.get());
-  const auto* update = reinterpret_cast<const TRegion*>(Message.WParam);
-  if (update) canvas->BeginPaint(*update);
-  try {
-    Paint();
-  } catch (...) {
-    canvas->EndPaint();
-    throw;
-  }
-  canvas->EndPaint();
-}

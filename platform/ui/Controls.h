@@ -8,7 +8,9 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Classes.h"
+#include "platform/ui/ControlLayout.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ShiftState.h"
 
 class TWinControl;
 class TCustomForm;
@@ -30,8 +32,6 @@ inline constexpr TCursor crSizeAll = -22;
 inline constexpr TCursor crHandPoint = -21;
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = Set<TShiftStateItem>;
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -105,6 +105,36 @@ class TControl : public TComponent {
   // The form the control lies on: the outermost one when TopForm, else the nearest.
   TCustomForm* ParentForm(bool TopForm = true) const;
 
+  // Place in the parent, size limits, reading order, hints and help (ControlLayout.cpp, Align.cpp).
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  bool AlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool Value);
+  TMargins* Margins() { return &FMargins; }
+  const TMargins* Margins() const { return &FMargins; }
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() { return &FConstraints; }
+  const TSizeConstraints* Constraints() const { return &FConstraints; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
+  const std::string& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const std::string& Value);
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext Value);
+  // The component has been read from a form description and all its properties are set.
+  void Loaded() override;
+
   TNotifyEvent OnClick;
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
@@ -130,6 +160,10 @@ class TControl : public TComponent {
   virtual void CMMouseEnter(TMessage& Message);
   virtual void CMMouseLeave(TMessage& Message);
   virtual void CMCursorChanged(TMessage& Message);
+  virtual void CMBiDiModeChanged(TMessage& Message);
+  virtual void CMParentBiDiModeChanged(TMessage& Message);
+  virtual void CMShowHintChanged(TMessage& Message);
+  virtual void CMParentShowHintChanged(TMessage& Message);
   virtual void WMMouseDown(TMessage& Message, TMouseButton Button);
   virtual void WMMouseMove(TMessage& Message);
   virtual void WMMouseUp(TMessage& Message, TMouseButton Button);
@@ -156,6 +190,29 @@ class TControl : public TComponent {
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
   TBasicAction* FAction = nullptr;
+
+  // Where the control stood, and how large its parent's client area was, when it was last placed by
+  // anything but its anchors: anchoring works from these, so repeated resizes do not drift.
+  void UpdateAnchorRules();
+  void ApplyAnchors();
+  void RequestAlign();
+  TAlign FAlign = alNone;
+  bool FAlignWithMargins = false;
+  TMargins FMargins;
+  TAnchors FAnchors{akLeft, akTop};
+  TSizeConstraints FConstraints;
+  TRect FAnchorBounds;
+  int FAnchorParentWidth = 0;
+  int FAnchorParentHeight = 0;
+  bool FArranging = false;  // the parent is placing the control: its anchor rules stay
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  THelpType FHelpType = htContext;
+  std::string FHelpKeyword;
+  THelpContext FHelpContext = 0;
 };
 
 class TWinControl : public TControl {
@@ -179,6 +236,12 @@ class TWinControl : public TControl {
   // The control's window, for the window system's calls.
   TWinControl* Handle() { return this; }
 
+  // Places the aligned children, then the anchored ones, in the current client area. Runs whenever
+  // the client size changes, and when an aligned child's size, visibility or alignment changes.
+  void Realign();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Loaded() override;
+
   virtual bool CanFocus() const;
   bool Focused() const;
   virtual void SetFocus();
@@ -197,6 +260,8 @@ class TWinControl : public TControl {
 
   void CMEnabledChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
+  void CMShowHintChanged(TMessage& Message) override;
   virtual void WMSetFocus(TMessage& Message);
   virtual void WMKillFocus(TMessage& Message);
   virtual void WMKeyDown(TMessage& Message);
@@ -219,6 +284,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
+  bool FRealigning = false;
 };
 
 // A windowed control that paints itself on its Canvas in Paint.

@@ -1,8 +1,8 @@
-// Forms and the application object: a form is one window of the window system, built from a form
-// description; the application creates forms, runs the message loop and shows errors.
+// Forms: a form is one window of the window system, built from a form description. Its paint cycle,
+// pointer routing and key routing live in PaintCycle.cpp, PointerRouting.cpp and KeyRouting.cpp.
 #pragma once
 
-#include <functional>
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/KeyRouting.h"
 
 class TCustomForm;
 using TFormMethod = void (TCustomForm::*)(TObject* Sender);
@@ -33,6 +35,13 @@ struct TFormDescription {
   TFormMethod OnCreate = nullptr;
   int PixelsPerInch = 96;
   int TextHeight = 13;
+};
+
+// An event handler that is a method of a form; a form description names it by the method's name.
+struct TFormMethodThunk {
+  TCustomForm* Form;
+  TFormMethod Method;
+  void operator()(TObject* Sender) const { (Form->*Method)(Sender); }
 };
 
 template <class TDerivedForm>
@@ -60,6 +69,13 @@ class TCustomForm : public TWinControl {
   int PixelsPerInch() const { return FPixelsPerInch; }
   int TextHeight() const { return FTextHeight; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
+  // The client area covers the screen, with no window frame.
+  bool FullScreen() const { return FFullScreen; }
+  void SetFullScreen(bool Value);
+  // Set by a form description, which also says at which resolution it was made.
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
@@ -110,10 +126,17 @@ class TCustomForm : public TWinControl {
 
  private:
   void PaintControls(TWinControl* Parent, const TRegion& Update);
+  // A back surface of the client size, all of it to be painted.
+  void NewBackSurface();
+  void WindowResized(int AWidth, int AHeight);
   void HandlePointer(const TBackendEvent& Event);
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
+  void HandleWindowFocus(bool Gained);
   void ShowCursorOf(const TControl* Control);
+  // The control that counts as under the pointer now: the topmost one, or during a capture only the
+  // capturing one.
+  TControl* HoverCandidate() const;
 
   TControl* FCapture = nullptr;
   TControl* FHover = nullptr;
@@ -123,6 +146,10 @@ class TCustomForm : public TWinControl {
   // window systems still report what it typed (a control character, or with Alt held the letter
   // itself) before the next key event.
   bool FKeyDownClaimed = false;
+  // Keys pressed while the window had the keyboard focus and not yet released. The window system also
+  // reports releases (and repeats) of keys pressed elsewhere or held while the focus was away; those
+  // belong to no press here and go nowhere.
+  std::bitset<65536> FKeysDown;
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
@@ -134,6 +161,7 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   bool FKeyPreview = false;
   bool FOldCreateOrder = false;
+  bool FFullScreen = false;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   uint64_t FLayoutGeneration = 1;
@@ -145,79 +173,7 @@ class TCustomForm : public TWinControl {
   std::unordered_map<const TControl*, TVisibleCache> FVisibleCache;
 };
 
-// Shift and Ctrl as the window system had them at the message being handled; Alt from bit 29 of the
-// key data.
-TShiftState KeyDataToShiftState(int32_t KeyData);
-
-// Whether the caption's accelerator (the character after its last single ampersand) is the character
-// CharCode, ignoring the case of ASCII letters.
-bool IsAccel(uint32_t CharCode, const std::string& Caption);
-
 class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
 };
-
-class TApplication : public TComponent {
- public:
-  explicit TApplication(std::unique_ptr<IBackend> Backend);
-  ~TApplication() override;
-
-  void Initialize();
-  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
-  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
-  const std::string& Title() const { return FTitle; }
-  void SetTitle(const std::string& Value) { FTitle = Value; }
-
-  // Creates the form from its description into Reference; the first form becomes the main form.
-  template <class TFormClass>
-  void CreateForm(TFormClass*& Reference) {
-    auto* form = new TFormClass(this);
-    Reference = form;
-    AfterFormCreated(form);
-  }
-
-  // Shows the main form and handles events until it is closed.
-  void Run();
-  // Handles what is queued now, then paints what it left invalid.
-  void ProcessMessages();
-  void Terminate() { FTerminated = true; }
-  bool Terminated() const { return FTerminated; }
-
-  TCustomForm* MainForm() const { return FMainForm; }
-  const std::string& ExeName() const { return FExeName; }
-  // Where the program believes it lies; tests place it beside their own picture folders.
-  void SetExeName(const std::string& Value) { FExeName = Value; }
-
-  void HandleException(const std::exception& E);
-  IBackend& Backend() { return *FBackend; }
-  int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
-  // Shift, Ctrl and Alt as they were at the event being handled.
-  uint32_t KeyModifiers() const { return FKeyModifiers; }
-  // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
-  // window being shown does only after its first frame.
-  const std::vector<TIconImage>& Icon();
-  bool IconDrawn() const { return !FIconSource; }
-  void SetIcon(std::vector<TIconImage> Images);
-  void SetIcon(std::function<std::vector<TIconImage>()> Draw);
-
- private:
-  friend class TCustomForm;
-  void AfterFormCreated(TCustomForm* Form);
-  void HandleEvent(const TBackendEvent& Event);
-  void Idle();
-
-  std::unique_ptr<IBackend> FBackend;
-  std::vector<TCustomForm*> FForms;
-  TCustomForm* FMainForm = nullptr;
-  std::string FTitle;
-  std::string FExeName;
-  std::vector<TIconImage> FIcon;
-  std::function<std::vector<TIconImage>()> FIconSource;
-  bool FMainFormOnTaskBar = false;
-  bool FTerminated = false;
-  uint32_t FKeyModifiers = 0;
-};
-
-// The application object; it exists while a TApplication does.
-extern TApplication* Application;

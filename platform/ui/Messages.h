@@ -58,6 +58,10 @@ inline constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 inline constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 inline constexpr uint32_t CM_CHILDKEY = CM_BASE + 26;
+inline constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 34;
+inline constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+inline constexpr uint32_t CM_BIDIMODECHANGED = CM_BASE + 60;
+inline constexpr uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 
 // Modifier and button bits of a mouse message's Keys.
 inline constexpr uint32_t MK_LBUTTON = 0x0001;
@@ -65,6 +69,8 @@ inline constexpr uint32_t MK_RBUTTON = 0x0002;
 inline constexpr uint32_t MK_SHIFT = 0x0004;
 inline constexpr uint32_t MK_CONTROL = 0x0008;
 inline constexpr uint32_t MK_MBUTTON = 0x0010;
+// Not in the window system's mouse messages, which leave Alt to be asked for; ours carry it.
+inline constexpr uint32_t MK_ALT = 0x0020;
 
 // Bit 29 of a key message's key data: Alt was held.
 inline constexpr int32_t KF_ALTDOWN_BIT = 1 << 29;

@@ -21,6 +21,7 @@ class TTrackedWindow final : public IBackendWindow {
   bool DirectSurface(TSurface& S) override { return FWindow->DirectSurface(S); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
   void SetIcon(const std::vector<TIconImage>& I) override { FWindow->SetIcon(I); }
+  void SetFullScreen(bool V) override { FWindow->SetFullScreen(V); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;
@@ -30,7 +31,8 @@ class TTrackedWindow final : public IBackendWindow {
 }  // namespace
 
 THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends)
-    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()), FLends(Lends) {
+    : FId(Id), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
+      FFullScreen(Params.FullScreen), FLends(Lends) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
@@ -40,8 +42,14 @@ void THeadlessWindow::SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, 
   if (!resized) return;
   const size_t pixels = static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0);
   FScreen.assign(pixels, 0);
-  // Fresh memory, as a window system hands out after a resize; a frame not drawn again shows.
-  if (FLends) FOwn.assign(pixels, kUndrawn);
+  RenewLent();
+}
+
+void THeadlessWindow::RenewLent() {
+  if (!FLends) return;
+  // Other memory than before, so that a form drawing into the old pixels draws where nothing shows.
+  std::vector<uint32_t>(static_cast<size_t>(std::max(FBounds.Width(), 0)) * std::max(FBounds.Height(), 0), kUndrawn)
+      .swap(FOwn);
 }
 
 bool THeadlessWindow::DirectSurface(TSurface& Surface) {
@@ -84,6 +92,18 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
   Event = FQueue.front();
   FQueue.pop_front();
   return true;
+}
+
+void THeadlessBackend::UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight) {
+  const TRect b = Window->Bounds();
+  Window->SetBounds(b.Left, b.Top, ClientWidth, ClientHeight);
+  Window->RenewLent();
+  TBackendEvent e;
+  e.Kind = TBackendEventKind::Resized;
+  e.WindowId = Window->Id();
+  e.Width = ClientWidth;
+  e.Height = ClientHeight;
+  Post(e);
 }
 
 void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) {

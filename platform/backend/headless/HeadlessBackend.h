@@ -23,6 +23,7 @@ class THeadlessWindow final : public IBackendWindow {
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
   bool DirectSurface(TSurface& Surface) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
+  void SetFullScreen(bool Value) override { FFullScreen = Value; }
   void SetIcon(const std::vector<TIconImage>& Images) override { FHasIcon = !Images.empty(); }
 
   // What the lent pixels hold before anything is drawn into them.
@@ -32,6 +33,7 @@ class THeadlessWindow final : public IBackendWindow {
   TRect Bounds() const { return FBounds; }
   TSystemCursor Cursor() const { return FCursor; }
   bool HasIcon() const { return FHasIcon; }
+  bool FullScreen() const { return FFullScreen; }
   // What the screen shows: 0x00RRGGBB, ClientWidth per row.
   uint32_t ScreenPixel(int X, int Y) const;
   int PresentCount() const { return FPresentCount; }
@@ -40,11 +42,16 @@ class THeadlessWindow final : public IBackendWindow {
   void ClearPresented() { FPresented.clear(); }
 
  private:
+  friend class THeadlessBackend;
+  // Fresh lent memory, as a window system hands out with every size event; a frame not drawn again shows.
+  void RenewLent();
+
   uint32_t FId;
   std::string FCaption;
   TRect FBounds;
   bool FVisible = false;
   bool FHasIcon = false;
+  bool FFullScreen = false;
   TSystemCursor FCursor = TSystemCursor::Arrow;
   std::vector<uint32_t> FScreen;
   bool FLends = false;
@@ -67,8 +74,12 @@ class THeadlessBackend final : public IBackend {
   bool WaitEvent(TBackendEvent& Event) override { return PollEvent(Event); }
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
+  TRect ScreenBounds() override { return Screen; }
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
+  // What a user dragging the window's border does: the screen takes the new size at once, cleared,
+  // and the program hears of it through the queue.
+  void UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight);
   size_t Pending() const { return FQueue.size(); }
   // The windows made so far; a window the platform destroyed reads as null.
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
@@ -80,6 +91,7 @@ class THeadlessBackend final : public IBackend {
   int PixelsPerInch = 96;
   // Windows made from now on lend their pixels for the form to draw into.
   bool LendSurfaces = false;
+  TRect Screen{0, 0, 1280, 1024};
 
  private:
   friend class THeadlessWindow;

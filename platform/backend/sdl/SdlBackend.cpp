@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -16,8 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Utf8.h"
+#include "platform/system/TerminationSignals.h"
 
 namespace {
 
@@ -103,7 +107,9 @@ class TSdlWindow final : public IBackendWindow {
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, SDL_WINDOW_HIDDEN);
+                               Params.ClientHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                   (Params.FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
@@ -188,6 +194,11 @@ class TSdlWindow final : public IBackendWindow {
     if (const TIconImage* icon = LargestIcon(Images)) ApplyIcon(*icon);
   }
 
+  // A hidden window takes the mode when it is shown.
+  void SetFullScreen(bool Value) override {
+    SDL_SetWindowFullscreen(FWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
   void SetCursor(TSystemCursor Cursor) override {
     const int index = static_cast<int>(Cursor);
     if (index < 0 || index >= static_cast<int>(FShared->Cursors.size())) {
@@ -234,42 +245,7 @@ class TSdlWindow final : public IBackendWindow {
 
 // Decodes UTF-8 as SDL hands it over; a broken sequence becomes U+FFFD rather than vanishing.
 void AppendCodePoints(std::string_view s, std::vector<char32_t>& out) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    // After a truncated sequence, j is the byte that broke it, which starts over.
-    const bool valid = ok && cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    out.push_back(valid ? cp : char32_t{0xFFFD});
-    i = j;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
 }
 
 uint32_t ButtonBit(TBackendMouseButton b) {
@@ -340,7 +316,7 @@ class TUtf8LocaleForBox {
 
 class TSdlBackend final : public IBackend {
  public:
-  TSdlBackend() : FShared(std::make_shared<TSdlShared>()) {}
+  TSdlBackend() : FShared(std::make_shared<TSdlShared>()), FSignalFd(WatchTerminationSignals()) {}
 
   ~TSdlBackend() override {
     if (!FShared->VideoUp) return;
@@ -361,6 +337,11 @@ class TSdlBackend final : public IBackend {
 
   bool PollEvent(TBackendEvent& Event) override {
     FShared->EnsureVideo();
+    if (TakeTerminationRequest()) {
+      Event = TBackendEvent{};
+      Event.Kind = TBackendEventKind::Terminate;
+      return true;
+    }
     for (;;) {
       if (TakePending(Event)) return true;
       SDL_Event e;
@@ -369,13 +350,16 @@ class TSdlBackend final : public IBackend {
     }
   }
 
+  // Not SDL_WaitEvent: while it waits, each event it queues makes it send a wake-up message to one of our
+  // windows over a second X connection, and when that event is the close request the window may be
+  // destroyed before the X server handles the message, which then fails with BadWindow and ends the
+  // program with exit code 1. Waiting on the display connection ourselves sends nothing, and lets a
+  // termination signal wake the loop as well.
   bool WaitEvent(TBackendEvent& Event) override {
     FShared->EnsureVideo();
     for (;;) {
-      if (TakePending(Event)) return true;
-      SDL_Event e;
-      if (!SDL_WaitEvent(&e)) throw Exception(std::string("Waiting for window events failed: ") + SDL_GetError());
-      if (Translate(e, Event)) return true;
+      if (PollEvent(Event)) return true;
+      WaitForInput();
     }
   }
 
@@ -409,12 +393,45 @@ class TSdlBackend final : public IBackend {
     return static_cast<int>(std::lround(hdpi));
   }
 
+  TRect ScreenBounds() override {
+    FShared->EnsureVideo();
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(0, &r) != 0) {
+      throw Exception(std::string("Cannot read the size of the screen: ") + SDL_GetError());
+    }
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+  }
+
  private:
   bool TakePending(TBackendEvent& Event) {
     if (FPending.empty()) return false;
     Event = FPending.front();
     FPending.pop_front();
     return true;
+  }
+
+  // Returns when the display connection or the signal pipe has something to read, or after a while: the
+  // bound covers sources SDL reads without a descriptor we can see (an input method on the session bus).
+  void WaitForInput() {
+    std::array<pollfd, 2> fds{};
+    nfds_t n = 0;
+    if (FSignalFd >= 0) fds[n++] = pollfd{FSignalFd, POLLIN, 0};
+    const int display = DisplayFd();
+    if (display >= 0) {
+      fds[n++] = pollfd{display, POLLIN, 0};
+      ::poll(fds.data(), n, 500);
+    } else {
+      // A window system without a descriptor at hand: SDL's own wait, in short steps so that a signal is
+      // still seen soon.
+      SDL_WaitEventTimeout(nullptr, 50);
+    }
+  }
+
+  // The X connection's descriptor; -1 on other window systems or before there is a window.
+  int DisplayFd() {
+    if (FDisplayFd >= 0 || FShared->Windows.empty()) return FDisplayFd;
+    FDisplayFd = X11ConnectionFd(SDL_GetWindowFromID(*FShared->Windows.begin()));
+    return FDisplayFd;
   }
 
   bool Known(uint32_t WindowId) const { return FShared->Windows.count(WindowId) != 0; }
@@ -438,10 +455,22 @@ class TSdlBackend final : public IBackend {
         out.WindowId = e.window.windowID;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TBackendEventKind::CloseRequest; return true;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.Kind = TBackendEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Kind = TBackendEventKind::Resized;
+            out.Width = e.window.data1;
+            out.Height = e.window.data2;
+            return true;
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            // SDL reports the keys held as the window gets the keyboard as fresh presses; they were
+            // pressed elsewhere, so their downs read as repeats of a press the window never saw.
+            int count = 0;
+            const Uint8* state = SDL_GetKeyboardState(&count);
+            FHeldAtFocus.assign(state, state + count);
+            out.Kind = TBackendEventKind::FocusIn;
+            return true;
+          }
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
           default: return false;
         }
@@ -486,10 +515,19 @@ class TSdlBackend final : public IBackend {
         if (!Known(e.key.windowID)) return false;
         const uint16_t vk = VirtualKeyFromSdl(e.key.keysym);
         if (vk == 0) return false;
+        // As the window loses the keyboard SDL releases every key held; those keys are not released.
+        if (e.type == SDL_KEYUP && SDL_GetKeyboardFocus() != SDL_GetWindowFromID(e.key.windowID)) return false;
         out.Kind = e.type == SDL_KEYDOWN ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp;
         out.WindowId = e.key.windowID;
         out.VirtualKey = vk;
         out.Repeat = e.key.repeat != 0;
+        const auto sc = static_cast<size_t>(e.key.keysym.scancode);
+        if (sc < FHeldAtFocus.size() && FHeldAtFocus[sc]) {
+          if (e.type == SDL_KEYDOWN)
+            out.Repeat = true;
+          else
+            FHeldAtFocus[sc] = 0;
+        }
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -511,9 +549,12 @@ class TSdlBackend final : public IBackend {
   }
 
   std::shared_ptr<TSdlShared> FShared;
+  int FSignalFd = -1;
+  int FDisplayFd = -1;
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
+  std::vector<Uint8> FHeldAtFocus;  // by scancode: held when the window last got the keyboard
   uint32_t FMods = 0;
 };
 

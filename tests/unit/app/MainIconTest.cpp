@@ -72,4 +72,37 @@ TEST(MainIcon, ShowsAPictureRatherThanAFlatColour) {
   }
 }
 
+TEST(MainIcon, DrawnAtAnySizeForTheIconTheme) {
+  // The window's sizes come out exactly as in the window's set.
+  for (const TIconImage& image : MainIconImages()) {
+    SCOPED_TRACE(image.Size);
+    EXPECT_EQ(MainIconImage(image.Size).Pixels, image.Pixels);
+  }
+  for (int32_t size : {22, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const TIconImage image = MainIconImage(size);
+    ASSERT_EQ(image.Size, size);
+    ASSERT_EQ(image.Pixels.size(), static_cast<size_t>(size) * size);
+    const int32_t last = size - 1, mid = size / 2;
+    EXPECT_EQ(At(image, 0, 0), 0u);
+    EXPECT_EQ(At(image, last, last), 0u);
+    EXPECT_EQ(Alpha(At(image, mid, mid)), 0xFFu);
+    EXPECT_EQ(Alpha(At(image, 0, mid)), 0xFFu);
+    // Scaled from the 48-pixel drawing: the same picture, so the same colour at the same place.
+    if (size >= 48) {
+      const TIconImage big = MainIconImage(48);
+      for (int32_t y : {6, 15, 24, 40}) {
+        for (int32_t x : {6, 29, 40}) {
+          const uint32_t a = At(big, x, y), b = At(image, x * size / 48 + size / 96, y * size / 48 + size / 96);
+          for (int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((a >> shift) & 0xFF), static_cast<int>((b >> shift) & 0xFF), 40)
+                << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(MainIconImage(0).Pixels.empty());
+}
+
 }  // namespace

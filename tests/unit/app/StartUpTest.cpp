@@ -2,14 +2,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "controls/VOLPDesignButton.h"
 #include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +33,7 @@ class StartUpTest : public ::testing::Test {
   }
   void TearDown() override {
     Form1 = nullptr;
+    TForm1::PictureFolder.clear();
     fs::remove_all(Dir);
   }
   std::string Picture(int n) const { return (Dir / "images" / (std::to_string(n) + ".bmp")).string(); }
@@ -132,6 +136,96 @@ TEST_F(StartUpTest, PicturesComeFromTheProgramsFolderWhateverTheWorkingFolder) {
   fs::current_path(before);
   EXPECT_TRUE(App.Backend->MessageBoxes.empty());
   EXPECT_EQ(Form1->ControlCount(), 20);
+}
+
+TEST_F(StartUpTest, PicturesWrittenInCapitalsCount) {
+  fs::rename(Picture(7), Dir / "images" / "7.BMP");
+  fs::rename(Picture(12), Dir / "images" / "12.Bmp");
+  StartUp();
+  EXPECT_TRUE(App.Backend->MessageBoxes.empty());
+  ASSERT_EQ(Form1->ControlCount(), 20);
+  EXPECT_EQ(Button(6)->Glyph()->Width(), 236);
+  EXPECT_EQ(Button(11)->Glyph()->Width(), 236);
+}
+
+// The environment variable for one test, restored afterwards.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* Name, const std::string& Value) : FName(Name) {
+    if (const char* old = std::getenv(Name)) FOld = old;
+    ::setenv(Name, Value.c_str(), 1);
+  }
+  ~TScopedEnv() {
+    if (FOld)
+      ::setenv(FName, FOld->c_str(), 1);
+    else
+      ::unsetenv(FName);
+  }
+
+ private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+TEST_F(StartUpTest, AGivenFolderIsTheOnlyOneLookedAt) {
+  const fs::path given = Dir / "given";
+  fs::copy(Dir / "images", given);
+  fs::remove(given / "5.bmp");
+  TStartOptions options;
+  options.Images = given.string();
+  StartUp(options);
+  ASSERT_EQ(App.Backend->MessageBoxes.size(), 1u);
+  EXPECT_EQ(App.Backend->MessageBoxes[0].Text, "Липсва картина: " + (given / "5.bmp").string());
+  EXPECT_EQ(Form1->ControlCount(), 5);
+}
+
+TEST_F(StartUpTest, WithoutAFolderBesideTheProgramTheUsersOwnPicturesComeNext) {
+  const fs::path user = Dir / "data" / "picture-board" / "images";
+  fs::create_directories(user.parent_path());
+  fs::rename(Dir / "images", user);
+  fs::remove(user / "20.bmp");
+  TScopedEnv xdg("XDG_DATA_HOME", (Dir / "data").string());
+  StartUp();
+  ASSERT_EQ(App.Backend->MessageBoxes.size(), 1u);
+  EXPECT_EQ(App.Backend->MessageBoxes[0].Text, "Липсва картина: " + (user / "20.bmp").string());
+  EXPECT_EQ(Form1->ControlCount(), 20);
+}
+
+TEST_F(StartUpTest, FullScreenKeepsThePicturesWhereTheyAreAndGivesThemTheWholeScreen) {
+  App.Backend->Screen = Rect(0, 0, 1600, 900);
+  TStartOptions options;
+  options.FullScreen = true;
+  StartUp(options);
+  ASSERT_EQ(Form1->ControlCount(), 20);
+  EXPECT_TRUE(Form1->FullScreen());
+  EXPECT_EQ(Form1->ClientWidth(), 1600);
+  EXPECT_EQ(Form1->ClientHeight(), 900);
+  for (int i = 0; i < 20; ++i) {
+    const int at = 20 * (i + 1);
+    EXPECT_EQ(Button(i)->BoundsRect(), Rect(at, at, at + 236, at + 196));
+  }
+  Application->Run();
+  THeadlessWindow* w = App.Backend->LastWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->FullScreen());
+  EXPECT_EQ(w->Bounds(), Rect(0, 0, 1600, 900));
+  EXPECT_EQ(w->ScreenPixel(1500, 850), ColorToPixel(ColorToRGB(clBtnFace)));
+
+  // Dropped beyond where the window's usual width ends, picture 20 stays; the pull-back starts only
+  // at the edge of the screen.
+  TPointerState pointer;
+  auto drag = [&](int fromX, int fromY, int toX, int toY) {
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, fromX, fromY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseDown, fromX, fromY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, toX, toY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseUp, toX, toY));
+  };
+  drag(500, 480, 1100, 780);
+  EXPECT_EQ(Button(19)->Left(), 1000);
+  EXPECT_EQ(Button(19)->Top(), 700);
+  drag(1100, 780, 1750, 1000);
+  EXPECT_EQ(Button(19)->Left(), 1600 - 10);
+  EXPECT_EQ(Button(19)->Top(), 900 - 10);
 }
 
 TEST(StartUpScaling, AScreenAt120PixelsPerInchScalesFontAndClientArea) {

@@ -203,6 +203,44 @@ TEST(ButtonSpace, FocusTakenAwayWhileHeldGivesTheKeyUpToTheNewFocus) {
   EXPECT_EQ(f.b->FVisualState, vsNormal);
 }
 
+TEST(ButtonSpace, HeldWhileTheWindowLosesTheFocusGivesNoClick) {
+  TFixture f;
+  f.b->SetFocus();
+  const TPoint o = f.b->FormOrigin();
+  const uint32_t focusPixel = ColorToPixel(f.b->ColorFocusRect());
+  ASSERT_EQ(f.BackPixel(o.X + 3, o.Y + 3), focusPixel);
+  f.Down(VK_SPACE);
+  ASSERT_EQ(f.b->FVisualState, vsDown);
+  f.Reset();
+
+  TBackendEvent out;
+  out.Kind = TBackendEventKind::FocusOut;
+  f.Send(out);
+  // The focus rectangle and the pressed look go; the button stays the form's focused control.
+  EXPECT_FALSE(f.b->FFocused);
+  EXPECT_EQ(f.b->FVisualState, vsNormal);
+  EXPECT_EQ(f.form->ActiveControl(), f.b);
+  EXPECT_NE(f.BackPixel(o.X + 3, o.Y + 3), focusPixel);
+
+  // Released in another window, or back here after the focus returned: no click either way.
+  f.Up(VK_SPACE);
+  TBackendEvent in;
+  in.Kind = TBackendEventKind::FocusIn;
+  f.Send(in);
+  EXPECT_TRUE(f.b->FFocused);
+  EXPECT_EQ(f.BackPixel(o.X + 3, o.Y + 3), focusPixel);
+  f.Down(VK_SPACE, 0, true);
+  f.Up(VK_SPACE);
+  EXPECT_EQ(f.b->Clicks, 0);
+  EXPECT_EQ(f.b->FVisualState, vsNormal);
+  EXPECT_EQ(f.form->ModalResult(), mrNone);
+
+  // The next whole press clicks.
+  f.Down(VK_SPACE);
+  f.Up(VK_SPACE);
+  EXPECT_EQ(f.b->Clicks, 1);
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TEST(ButtonKeys, WhatEachKeyDoesToTheFocusedButton) {
@@ -249,6 +287,9 @@ TEST(ButtonKeys, WhatEachKeyDoesToTheFocusedButton) {
     f.form->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++previewed; };
     f.form->OnKeyUp = [&](TObject*, uint16_t&, TShiftState) { ++previewed; };
     f.form->OnKeyPress = [&](TObject*, char32_t&) { ++previewed; };
+    // A key-up reaches a control only after its key-down; what the down did is not counted.
+    if (r.step == Up) f.Down(static_cast<uint16_t>(r.key), r.mods);
+    keyEvents = previewed = 0;
     f.b->FVisualState = vsHot;
     f.Reset();
     switch (r.step) {

@@ -438,6 +438,64 @@ TEST(ButtonPointerLooks, EnterAndLeaveDuringAPress) {
   }
 }
 
+TEST(ButtonPointerLooks, ADragOverAButtonAboveKeepsTheLooksAndTheShape) {
+  TRig rig;
+  auto* above = new TSpyButton(nullptr);
+  above->SetParent(rig.form);
+  above->SetBounds(100, 100, 236, 196);
+  rig.app.App->ProcessMessages();
+  rig.Move(233, 30);  // the right edge, above the other button's top
+  ASSERT_EQ(rig.window->Cursor(), TSystemCursor::SizeWE);
+  rig.Press(233, 30);
+  ASSERT_EQ(rig.btn->FVisualState, vsDown);
+  // Down over the button above: the edge follows the pointer, which stays inside the dragged button.
+  for (int step = 1; step <= 4; ++step) {
+    rig.Move(rig.btn->Width() - 3 + 20, 30 + 30 * step);
+    SCOPED_TRACE(step);
+    EXPECT_EQ(rig.btn->FVisualState, vsDown);
+    EXPECT_EQ(above->FVisualState, vsNormal);
+    EXPECT_EQ(rig.window->Cursor(), TSystemCursor::SizeWE);
+  }
+  EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, 316, 196));
+  // Below its own rectangle, over the button above only: the dragged one leaves, no other is entered.
+  rig.Move(rig.btn->Width() - 3, 220);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, 316, 196));
+  EXPECT_EQ(rig.form->ControlUnderPointer(), nullptr);
+  EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+  EXPECT_EQ(above->FVisualState, vsNormal);
+  EXPECT_EQ(rig.window->Cursor(), TSystemCursor::SizeWE);
+  // Back inside it, under the button above: pressed again.
+  rig.Move(rig.btn->Width() - 3, 150);
+  EXPECT_EQ(rig.btn->FVisualState, vsDown);
+  EXPECT_EQ(above->FVisualState, vsNormal);
+  rig.Move(rig.btn->Width() - 3, 220);
+  // The release lights up the button under the pointer.
+  rig.Release(rig.btn->Width() - 3, 220);
+  EXPECT_EQ(rig.form->ControlUnderPointer(), above);
+  EXPECT_EQ(above->FVisualState, vsHot);
+  EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+}
+
+TEST(ButtonPointerRelease, PullsBackByTheWindowsSizeAtTheRelease) {
+  TRig rig;
+  rig.app.Backend->UserResize(rig.window, 1200, 800);
+  rig.app.App->ProcessMessages();
+  rig.Press(100, 100);
+  rig.Move(100 + 1000 - 20, 100 + 700 - 20);
+  rig.Release(100, 100);
+  // Inside the larger window it stays.
+  EXPECT_EQ(rig.BoundsNow(), Bounds(1000, 700, 236, 196));
+  // A smaller window moves nothing; the next release pulls back by the size then.
+  rig.app.Backend->UserResize(rig.window, 500, 400);
+  rig.app.App->ProcessMessages();
+  EXPECT_EQ(rig.BoundsNow(), Bounds(1000, 700, 236, 196));
+  rig.btn->SetBounds(40, 40, 236, 196);
+  rig.Press(100, 100);
+  rig.Move(100 + 600 - 40, 100 + 300 - 40);
+  rig.Release(100, 100);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(490, 300, 236, 196));
+}
+
 TEST(ButtonPointerLooks, LeavingTheWindowGivesTheNormalLook) {
   TRig rig;
   rig.Move(100, 100);

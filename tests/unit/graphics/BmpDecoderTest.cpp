@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -12,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/BmpFile.h"
 #include "platform/system/SysUtils.h"
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
-using TPixels = std::vector<uint32_t>;
+using namespace bmptest;
 
 constexpr uint32_t K = 0x000000;
 constexpr uint32_t W = 0xFFFFFF;
@@ -25,95 +26,6 @@ constexpr uint32_t R = 0xFF0000;
 constexpr uint32_t G = 0x00FF00;
 constexpr uint32_t B = 0x0000FF;
 constexpr uint32_t Grey = 0x808080;
-
-enum : uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiJpeg = 4, BiPng = 5, BiAlphaBitfields = 6 };
-
-// Where the fields of a file with a Windows info header lie.
-constexpr size_t kOffBitsAt = 10;
-constexpr size_t kHeaderSizeAt = 14;
-constexpr size_t kWidthAt = 18;
-constexpr size_t kHeightAt = 22;
-constexpr size_t kBitCountAt = 28;
-constexpr size_t kCompressionAt = 30;
-
-void Put16(TBytes& Bytes, size_t At, uint32_t Value) {
-  Bytes[At] = static_cast<uint8_t>(Value);
-  Bytes[At + 1] = static_cast<uint8_t>(Value >> 8);
-}
-
-void Put32(TBytes& Bytes, size_t At, uint32_t Value) {
-  for (size_t i = 0; i < 4; ++i) Bytes[At + i] = static_cast<uint8_t>(Value >> (8 * i));
-}
-
-// A bitmap file put together field by field, so that each test states only what it is about.
-struct TBmpFile {
-  uint32_t HeaderSize = 40;
-  int32_t Width = 1;
-  int32_t Height = 1;
-  uint16_t Planes = 1;
-  uint16_t BitCount = 24;
-  uint32_t Compression = BiRgb;
-  uint32_t SizeImage = 0;
-  uint32_t ClrUsed = 0;
-  TPixels Masks{};    // inside a header of 52 bytes or more, else right behind it
-  TPixels Palette{};  // 0x00RRGGBB; 3 bytes an entry behind the 12-byte header, else 4
-  TBytes Gap{};       // bytes between the palette and the pixels
-  TBytes Pixels{};    // as stored
-  std::optional<uint32_t> OffBits{};  // default: where the pixels really start
-
-  TBytes Bytes() const {
-    TBytes header(HeaderSize, 0);
-    auto put16 = [&](size_t At, uint32_t V) {
-      if (At + 2 <= header.size()) Put16(header, At, V);
-    };
-    auto put32 = [&](size_t At, uint32_t V) {
-      if (At + 4 <= header.size()) Put32(header, At, V);
-    };
-    put32(0, HeaderSize);
-    if (HeaderSize == 12) {
-      put16(4, static_cast<uint32_t>(Width));
-      put16(6, static_cast<uint32_t>(Height));
-      put16(8, Planes);
-      put16(10, BitCount);
-    } else {
-      put32(4, static_cast<uint32_t>(Width));
-      put32(8, static_cast<uint32_t>(Height));
-      put16(12, Planes);
-      put16(14, BitCount);
-      put32(16, Compression);
-      put32(20, SizeImage);
-      put32(24, 2835);
-      put32(28, 2835);
-      put32(32, ClrUsed);
-    }
-    TBytes afterHeader;
-    for (size_t i = 0; i < Masks.size(); ++i) {
-      if (HeaderSize >= 52) {
-        put32(40 + 4 * i, Masks[i]);
-      } else {
-        afterHeader.resize(afterHeader.size() + 4);
-        Put32(afterHeader, afterHeader.size() - 4, Masks[i]);
-      }
-    }
-    for (uint32_t c : Palette) {
-      afterHeader.push_back(static_cast<uint8_t>(c));
-      afterHeader.push_back(static_cast<uint8_t>(c >> 8));
-      afterHeader.push_back(static_cast<uint8_t>(c >> 16));
-      if (HeaderSize != 12) afterHeader.push_back(0);
-    }
-    afterHeader.insert(afterHeader.end(), Gap.begin(), Gap.end());
-
-    TBytes file(14, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), afterHeader.begin(), afterHeader.end());
-    Put32(file, kOffBitsAt, OffBits.value_or(static_cast<uint32_t>(file.size())));
-    file.insert(file.end(), Pixels.begin(), Pixels.end());
-    Put32(file, 2, static_cast<uint32_t>(file.size()));
-    return file;
-  }
-};
 
 TDecodedBitmap Decode(const TBytes& Bytes) { return DecodeBmp(Bytes.data(), Bytes.size()); }
 
@@ -220,6 +132,19 @@ std::vector<TVariant> Variants() {
                {.Width = 2, .Height = 1, .BitCount = 8, .Compression = BiRle8, .ClrUsed = 2, .Palette = {R, G},
                 .Pixels = {2, 1, 0, 0}},
                2, 1, {G, G}});
+  // Streams that fill their last row and stop there, with no end-of-line or end-of-bitmap mark after it.
+  v.push_back({"Rle8EndsWithLastRow",
+               {.Width = 2, .Height = 2, .BitCount = 8, .Compression = BiRle8, .ClrUsed = 3, .Palette = {R, G, B},
+                .Pixels = {2, 1, 0, 0, 1, 2, 1, 0}},
+               2, 2, {B, R, G, G}});
+  v.push_back({"Rle8EndsWithLastRowAndStrayByte",
+               {.Width = 2, .Height = 1, .BitCount = 8, .Compression = BiRle8, .ClrUsed = 2, .Palette = {R, G},
+                .Pixels = {2, 1, 0}},
+               2, 1, {G, G}});
+  v.push_back({"Rle4EndsWithLastRow",
+               {.Width = 3, .Height = 1, .BitCount = 4, .Compression = BiRle4, .ClrUsed = 3, .Palette = {R, G, B},
+                .Pixels = {3, 0x12}},
+               3, 1, {G, B, G}});
   // Alternating run; a delta, then a five-nibble absolute run with its pad byte, clipped at the edge;
   // an even absolute run then a run.
   v.push_back({"Rle4",
@@ -309,6 +234,20 @@ TEST(BmpDecoderFiles, DecodesFilesFromAnotherEncoder) {
     EXPECT_EQ(bmp.Height, 2);
     EXPECT_EQ(bmp.Pixels, f.Expected);
   }
+}
+
+// The fuzz target starts from these: each must be a picture, or the fuzzer would start from refusals.
+TEST(BmpDecoderFiles, EverySeedOfTheFuzzCorpusDecodes) {
+  const std::filesystem::path folder = std::filesystem::path(PB_SOURCE_DIR) / "fuzz" / "corpus";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(Decode(bytes));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 19);
 }
 
 TBytes Patched(TBytes Bytes, size_t At, uint32_t Value) {
@@ -407,6 +346,10 @@ std::vector<TBadCase> BadCases() {
       {"RleAbsoluteRunCut", rleWith({0, 4, 0, 0, 0}), truncated},
       {"RleDeltaCut", rleWith({0, 2, 1}), truncated},
       {"RleHalfPair", rleWith({4, 0, 0, 0, 4}), truncated},
+      {"RleLastRowOnePixelShort", rleWith({4, 0, 0, 0, 3, 0}), truncated},
+      {"RleLastRowShortByAnAbsoluteRun", rleWith({4, 0, 0, 0, 0, 3, 0, 0, 0, 0}), truncated},
+      {"Rle4LastRowOnePixelShort",
+       Patched16(Patched(rleWith({4, 0, 0, 0, 3, 0}), kCompressionAt, BiRle4), kBitCountAt, 4), truncated},
   };
 }
 

@@ -22,8 +22,9 @@ struct TScreens {
   bool FormKeptPixels = false;                // whether the form's surface was other memory than the window's
 };
 
-// Shows two overlapping buttons, drags the upper one, repaints one, then makes the window larger and
-// smaller, reading the whole screen after each step.
+// Shows two overlapping buttons, drags the upper one, repaints one, makes the window larger and smaller,
+// lets the user resize it (to a new size and to the same one), then shows it full screen, reading the
+// whole screen after each step.
 TScreens ShowAndDrag(bool Lend) {
   THeadlessApp app;
   app.Backend->LendSurfaces = Lend;
@@ -63,6 +64,16 @@ TScreens ShowAndDrag(bool Lend) {
     app.App->ProcessMessages();
     read();
   }
+  THeadlessWindow* window = app.Backend->LastWindow();
+  for (const TPoint size : {TPoint{420, 310}, TPoint{420, 310}}) {
+    app.Backend->UserResize(window, size.X, size.Y);
+    app.App->ProcessMessages();
+    read();
+  }
+  app.Backend->Screen = Bounds(0, 0, 640, 480);
+  form->SetFullScreen(true);
+  app.App->ProcessMessages();
+  read();
   TSurface lent;
   out.FormKeptPixels = !app.Backend->LastWindow()->DirectSurface(lent) || lent.Bits != form->BackSurface().Bits;
   return out;
@@ -74,7 +85,7 @@ TEST(DirectSurface, TheScreenShowsWhatAFormOfItsOwnPixelsShows) {
   EXPECT_FALSE(lent.FormKeptPixels) << "the form drew into memory of its own although the window lent its";
   ASSERT_EQ(own.Frames.size(), lent.Frames.size());
   const char* const steps[] = {"first frame", "move 1", "move 2", "move 3", "move 4", "move 5", "hot", "larger",
-                               "smaller"};
+                               "smaller", "user resize", "same size", "full screen"};
   for (size_t i = 0; i < own.Frames.size(); ++i) {
     int differ = 0, undrawn = 0;
     ASSERT_EQ(own.Frames[i].size(), lent.Frames[i].size()) << steps[i];

@@ -743,4 +743,75 @@ TEST(BaseClick, AnActionWithoutAHandlerDoesNothing) {
   EXPECT_NO_THROW(control.Click());
 }
 
+// ---------------------------------------------------------------------------------------------------
+
+TEST(WindowFocus, TheFocusedControlHearsTheWindowLoseAndRegainTheFocusAndKeepsItsPlace) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->OnEnter = [&](TObject*) { f.log.push_back("a.OnEnter"); };
+  a->OnExit = [&](TObject*) { f.log.push_back("a.OnExit"); };
+  a->SetFocus();
+  f.log.clear();
+  const auto focus = [&f](bool In) {
+    TBackendEvent e;
+    e.Kind = In ? TBackendEventKind::FocusIn : TBackendEventKind::FocusOut;
+    f.Send(e);
+  };
+  focus(false);
+  EXPECT_EQ(f.log, (TLog{"a.kill active=a to=none"}));
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  focus(true);
+  EXPECT_EQ(f.log, (TLog{"a.kill active=a to=none", "a.set active=a from=none"}));
+  EXPECT_EQ(f.form->ActiveControl(), a);
+
+  // With no focused control, nothing hears of it.
+  f.form->SetActiveControl(nullptr);
+  f.log.clear();
+  focus(false);
+  focus(true);
+  EXPECT_EQ(f.log, TLog{});
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+}
+
+TEST(WindowFocus, KeysPressedElsewhereOrHeldWhileTheFocusWasAwayReachNoControl) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->SetFocus();
+  const auto focus = [&f](bool In) {
+    TBackendEvent e;
+    e.Kind = In ? TBackendEventKind::FocusIn : TBackendEventKind::FocusOut;
+    f.Send(e);
+  };
+  // Pressed in another window, released here.
+  f.log.clear();
+  f.Up(VK_SPACE);
+  f.Down(VK_SPACE, 0, true);
+  EXPECT_EQ(f.log, TLog{});
+
+  // Pressed here, held while the focus went away and came back.
+  f.Down(VK_SPACE);
+  f.Down('K');
+  focus(false);
+  focus(true);
+  f.log.clear();
+  f.Down(VK_SPACE, 0, true);
+  f.Up(VK_SPACE);
+  f.Up('K');
+  EXPECT_EQ(f.log, TLog{});
+
+  // A fresh press after that goes through as ever, its repeats and release too.
+  f.Down(VK_SPACE);
+  f.Down(VK_SPACE, 0, true);
+  f.Up(VK_SPACE);
+  f.Up(VK_SPACE);  // a second release belongs to no press
+  EXPECT_EQ(f.log, (TLog{"a.WM_KEYDOWN 32", "a.WM_KEYDOWN 32", "a.WM_KEYUP 32"}));
+
+  // A release with the focus away: the window has none to report, but if one came it is dropped.
+  f.log.clear();
+  f.Down('K');
+  focus(false);
+  f.Up('K');
+  EXPECT_EQ(f.log, (TLog{"a.WM_KEYDOWN 75", "a.kill active=a to=none"}));
+}
+
 }  // namespace

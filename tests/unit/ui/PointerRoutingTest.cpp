@@ -163,16 +163,17 @@ TEST(PointerRouting, ALeftPressCapturesThePointerUntilTheLeftRelease) {
   // Far outside the window, and over another control: still A's, in A's own coordinates.
   r.Move(-500, 2000);
   EXPECT_EQ(Sorted(r.Take()), Sorted({"A move -520,1980 [L]", "A leave"}));
+  // Nothing but the captured control is entered.
   r.Move(150, 120);
-  EXPECT_EQ(Sorted(r.Take()), Sorted({"A move 130,100 [L]", "B enter"}));
+  EXPECT_EQ(r.Take(), TLog{"A move 130,100 [L]"});
   r.Move(100000, -100000);
-  EXPECT_EQ(Sorted(r.Take()), Sorted({"A move 99980,-100020 [L]", "B leave"}));
+  EXPECT_EQ(r.Take(), TLog{"A move 99980,-100020 [L]"});
   // A right press and release in between leave the capture alone.
   r.Press(150, 120, MB::Right);
   r.Release(150, 120, MB::Right);
   EXPECT_EQ(Only(r.Take(), {" down ", " up "}), (TLog{"A down R 130,100 [LR]", "A up R 130,100 [L]"}));
   r.Release(150, 120);
-  EXPECT_EQ(Only(r.Take(), {" up ", " click"}), TLog{"A up L 130,100 []"});
+  EXPECT_EQ(Only(r.Take(), {" up ", " click", " enter"}), (TLog{"A up L 130,100 []", "B enter"}));
   EXPECT_EQ(r.form->MouseCapture(), nullptr);
   r.Move(151, 120);
   EXPECT_EQ(r.Take(), TLog{"B move 71,70 []"});
@@ -348,6 +349,81 @@ TEST(PointerRouting, TheWindowShowsTheShapeOfTheControlUnderThePointer) {
   EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNS);
   r.form->SetCursor(crSizeNWSE);
   EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNWSE);
+}
+
+TEST(PointerRouting, TheCaptureOwnsThePointerWhileADragPassesOverOtherControls) {
+  TRouting r;
+  r.form->SetCursor(crHourGlass);
+  r.A->SetCursor(crSizeWE);
+  r.B->SetCursor(crHandPoint);
+  r.Q->SetCursor(crIBeam);
+  r.Move(30, 30);
+  r.Press(30, 30);
+  ASSERT_EQ(r.form->MouseCapture(), r.A);
+  r.Take();
+  struct Row {
+    int X, Y;
+    TLog Expected;  // enter and leave only
+    TControl* Under;
+  };
+  const std::vector<Row> rows = {
+      {100, 60, {}, r.A},           // over B, still inside A's own rectangle: A stays entered
+      {150, 120, {"A leave"}, nullptr},  // over B only: nothing is entered
+      {215, 115, {}, nullptr},      // over Q inside P
+      {100, 60, {"A enter"}, r.A},  // back inside A's rectangle, under B
+      {-10, 60, {"A leave"}, nullptr},  // outside the window, level with A
+      {10, 160, {}, nullptr},       // over E
+      {150, 120, {}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("drag to (" + std::to_string(row.X) + ", " + std::to_string(row.Y) + ")");
+    r.Move(row.X, row.Y);
+    const TLog got = r.Take();
+    EXPECT_EQ(Only(got, {" enter", " leave"}), row.Expected);
+    // Every move goes to A, in A's client coordinates.
+    EXPECT_EQ(Only(got, {" move "}),
+              TLog{"A move " + std::to_string(row.X - 20) + "," + std::to_string(row.Y - 20) + " [L]"});
+    EXPECT_EQ(r.form->ControlUnderPointer(), row.Under);
+    EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeWE);
+  }
+  // A shape the captured control sets for itself shows at once; one set by the control below does not.
+  r.A->SetCursor(crSizeNS);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNS);
+  r.B->SetCursor(crSizeAll);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeNS);
+  // The release finds the control under the pointer afresh, and its shape.
+  r.Release(150, 120);
+  EXPECT_EQ(Only(r.Take(), {" enter", " leave", " up "}), (TLog{"A up L 130,100 []", "B enter"}));
+  EXPECT_EQ(r.form->ControlUnderPointer(), r.B);
+  EXPECT_EQ(r.window->Cursor(), TSystemCursor::SizeAll);
+}
+
+TEST(PointerRouting, AfterTheReleaseTheShapeFollowsThePointerAgain) {
+  struct Row {
+    int X, Y;  // release point
+    TLog Expected;
+    TSystemCursor Shape;
+  };
+  const Row rows[] = {
+      {30, 30, {}, TSystemCursor::SizeWE},                          // where the drag began
+      {100, 60, {"A leave", "B enter"}, TSystemCursor::Hand},       // inside A, but B lies on top
+      {250, 60, {}, TSystemCursor::Wait},                           // the bare form
+      {-10, 60, {}, TSystemCursor::Wait},                           // outside the window
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("release at (" + std::to_string(row.X) + ", " + std::to_string(row.Y) + ")");
+    TRouting r;
+    r.form->SetCursor(crHourGlass);
+    r.A->SetCursor(crSizeWE);
+    r.B->SetCursor(crHandPoint);
+    r.Move(30, 30);
+    r.Press(30, 30);
+    r.Move(row.X, row.Y);
+    r.Take();
+    r.Release(row.X, row.Y);
+    EXPECT_EQ(Only(r.Take(), {" enter", " leave"}), row.Expected);
+    EXPECT_EQ(r.window->Cursor(), row.Shape);
+  }
 }
 
 }  // namespace

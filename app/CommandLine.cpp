@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <getopt.h>
+
+#ifndef PB_VERSION
+#define PB_VERSION "0"
+#endif
+
+const char* const kProgramName = "picture-board";
+
+namespace {
+
+// Above any character, so that getopt's optopt tells a long option from a short one.
+enum : int { kImages = 256, kFullScreen, kHelp, kVersion };
+
+constexpr option kOptions[] = {
+    {"images", required_argument, nullptr, kImages},
+    {"fullscreen", no_argument, nullptr, kFullScreen},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string LongName(int Value) {
+  for (const option& o : kOptions) {
+    if (o.val == Value) return std::string("--") + o.name;
+  }
+  return {};
+}
+
+TCommandLine Failed(std::string Error) {
+  TCommandLine c;
+  c.Action = TCommandAction::caError;
+  c.Error = std::move(Error);
+  return c;
+}
+
+const char* SourceName(TPictureSource Source) {
+  switch (Source) {
+    case TPictureSource::psGiven: return "the folder given with --images";
+    case TPictureSource::psBesideProgram: return "beside the program";
+    case TPictureSource::psUser: return "your own pictures";
+    case TPictureSource::psInstalled: return "the pictures that came with the program";
+  }
+  return "";
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
+  // getopt permutes and keeps its place in globals; it gets a private copy and a fresh start each time.
+  std::vector<std::string> copy;
+  copy.reserve(Args.size() + 1);
+  copy.emplace_back(kProgramName);
+  copy.insert(copy.end(), Args.begin(), Args.end());
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copy.size());
+  optind = 0;
+  opterr = 0;
+
+  TCommandLine result;
+  // "+": stop at the first operand whatever POSIXLY_CORRECT says; ":": tell a missing argument apart.
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), "+:", kOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case kImages:
+        if (*optarg == '\0') return Failed("option '--images' needs a folder");
+        result.Images = optarg;
+        break;
+      case kFullScreen: result.FullScreen = true; break;
+      case kHelp: result.Action = TCommandAction::caHelp; return result;
+      case kVersion: result.Action = TCommandAction::caVersion; return result;
+      case ':': return Failed("option '" + LongName(optopt) + "' needs an argument");
+      default:  // '?'
+        if (optopt >= kImages) return Failed("option '" + LongName(optopt) + "' takes no argument");
+        if (optopt != 0) return Failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        // An unknown or ambiguous long option: getopt has stepped past it.
+        return Failed("unknown option '" + std::string(argv[static_cast<size_t>(optind - 1)]) + "'");
+    }
+  }
+  if (optind < argc) return Failed("unexpected argument '" + std::string(argv[static_cast<size_t>(optind)]) + "'");
+  return result;
+}
+
+std::string UsageText() {
+  return std::string("Usage: ") + kProgramName + " [--images DIR] [--fullscreen]\n" + "Try '" + kProgramName +
+         " --help' for more information.\n";
+}
+
+std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
+  std::string text = std::string("Usage: ") + kProgramName + " [OPTION]...\n" +
+                     "A picture board for small children: twenty big pictures to point at, press,\n"
+                     "drag about and make bigger or smaller.\n"
+                     "\n"
+                     "      --images DIR   take the pictures 1.bmp to 20.bmp from the folder DIR\n"
+                     "      --fullscreen   fill the whole screen\n"
+                     "      --help         show this help and end\n"
+                     "      --version      show the version and end\n"
+                     "\n"
+                     "Without --images the pictures come from the first of these folders that exists:\n";
+  int n = 0;
+  for (const TPictureFolder& f : Candidates) {
+    text += "  " + std::to_string(++n) + ". " + f.Path + "  (" + SourceName(f.Source) + ")\n";
+  }
+  text += "A picture's name may be written in capitals (1.BMP).\n";
+  return text;
+}
+
+std::string VersionText() { return std::string(kProgramName) + " " + PB_VERSION + "\n"; }

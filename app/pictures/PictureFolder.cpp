@@ -1,0 +1,107 @@
+#include "app/pictures/PictureFolder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFolderBesideProgram = "images";
+constexpr const char* kUserFolder = "picture-board/images";  // under the user's data folder
+constexpr const char* kInstalledFolder = "../share/picture-board/images";  // from the program's folder
+
+std::optional<std::string> Environment(const char* Name) {
+  const char* value = std::getenv(Name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+// Without HOME, the user database knows the home folder.
+std::optional<std::string> HomeFromEnvironment() {
+  std::optional<std::string> home = Environment("HOME");
+  if (!home || home->empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = std::string(pw->pw_dir);
+  }
+  return home;
+}
+
+bool Absolute(const std::optional<std::string>& Path) { return Path && !Path->empty() && Path->front() == '/'; }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+}  // namespace
+
+std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home) {
+  if (Absolute(XdgDataHome)) return (fs::path(*XdgDataHome) / kUserFolder).lexically_normal().string();
+  if (Home && !Home->empty()) return (fs::path(*Home) / ".local/share" / kUserFolder).lexically_normal().string();
+  return {};
+}
+
+std::string UserPictureFolder() { return UserPictureFolder(Environment("XDG_DATA_HOME"), HomeFromEnvironment()); }
+
+std::vector<TPictureFolder> PictureFolderCandidates(const TPictureFolderQuery& Query) {
+  if (Query.Given) return {{TPictureSource::psGiven, *Query.Given}};
+  const fs::path exeDir = fs::path(Query.ExeName).parent_path();
+  std::vector<TPictureFolder> list;
+  list.push_back({TPictureSource::psBesideProgram, (exeDir / kFolderBesideProgram).string()});
+  const std::string user = UserPictureFolder(Query.XdgDataHome, Query.Home);
+  if (!user.empty()) list.push_back({TPictureSource::psUser, user});
+  list.push_back({TPictureSource::psInstalled, (exeDir / kInstalledFolder).lexically_normal().string()});
+  return list;
+}
+
+TPictureFolder ChoosePictureFolder(const TPictureFolderQuery& Query,
+                                   const std::function<bool(const std::string&)>& IsFolder) {
+  const std::vector<TPictureFolder> candidates = PictureFolderCandidates(Query);
+  for (const TPictureFolder& c : candidates) {
+    if (IsFolder(c.Path)) return c;
+  }
+  return candidates.front();
+}
+
+TPictureFolderQuery PictureFolderQuery(const std::string& ExeName, const std::optional<std::string>& Given) {
+  TPictureFolderQuery q;
+  q.Given = Given;
+  q.ExeName = ExeName;
+  q.XdgDataHome = Environment("XDG_DATA_HOME");
+  q.Home = HomeFromEnvironment();
+  return q;
+}
+
+bool IsFolder(const std::string& Path) {
+  std::error_code ec;
+  return fs::is_directory(Path, ec);
+}
+
+std::optional<std::string> MatchPictureName(const std::vector<std::string>& Names, const std::string& Wanted) {
+  std::optional<std::string> found;
+  for (const std::string& n : Names) {
+    if (n == Wanted) return n;
+    if (EqualIgnoringAsciiCase(n, Wanted) && (!found || n < *found)) found = n;
+  }
+  return found;
+}
+
+std::string PicturePath(const std::string& Folder, const std::string& Name) {
+  const std::string exact = (fs::path(Folder) / Name).string();
+  std::error_code ec;
+  // The usual case costs one look-up; the folder is listed only when the exact name is not there.
+  if (fs::exists(exact, ec)) return exact;
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec)) names.push_back(it->path().filename().string());
+  }
+  const std::optional<std::string> match = MatchPictureName(names, Name);
+  return match ? (fs::path(Folder) / *match).string() : exact;
+}

@@ -1,0 +1,20 @@
+// One run of the tool: the inputs read, the twenty pictures made and the set swapped in, with its messages.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "pack/PackCommandLine.h"
+
+struct TPackRun {
+  TPackOptions Options;
+  std::string Folder;     // where the set goes: Options.Into or the user's picture folder
+  bool Terminal = false;  // progress and the closing line go to Out on a terminal (or with --verbose)
+};
+
+// Exit code: 0 when the set was swapped in, 1 when nothing was changed. Errors and warnings go to Err.
+int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err);
+
+// Quotes a path for the shell when it needs it, for a command the user may copy.
+std::string ShellQuote(const std::string& Text);

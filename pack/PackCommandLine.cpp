@@ -1,0 +1,61 @@
+#include "pack/PackCommandLine.h"
+
+#include <string_view>
+
+const char* const kPackUsage =
+    "Usage: picture-board-pack [--into DIR] FILE|FOLDER...\n"
+    "Makes the picture board's set of twenty pictures (1.bmp to 20.bmp) from photos and drawings:\n"
+    "JPEG, PNG, GIF, WebP, TIFF or BMP files, or folders of them (in name order, 2 before 10).\n"
+    "Each picture is shrunk to fit, turned upright and put on a see-through background. With more\n"
+    "than twenty pictures the first twenty are used; with fewer they repeat to fill the set.\n"
+    "The old set is replaced only when the whole new one has been made.\n"
+    "\n"
+    "Options:\n"
+    "  --into DIR   where the set goes (default: $XDG_DATA_HOME/picture-board/images,\n"
+    "               or ~/.local/share/picture-board/images); DIR may hold only a picture set\n"
+    "  --verbose    show progress even when the output is not a terminal\n"
+    "  --help       show this help and end\n"
+    "  --version    show the version and end\n";
+
+TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
+  TPackOptions o;
+  auto fail = [&o](std::string Message) {
+    o.Action = paUsageError;
+    o.Error = std::move(Message);
+    return o;
+  };
+  bool intoGiven = false;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    const std::string& a = Args[i];
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      o.Inputs.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
+      o.Action = paHelp;
+      return o;
+    } else if (a == "--version") {
+      o.Action = paVersion;
+      return o;
+    } else if (a == "--verbose" || a == "-v") {
+      o.Verbose = true;
+    } else if (a == "--into" || a.starts_with("--into=")) {
+      if (intoGiven) return fail("--into given twice");
+      intoGiven = true;
+      if (a == "--into") {
+        if (i + 1 >= Args.size()) return fail("--into needs a folder");
+        o.Into = Args[++i];
+      } else {
+        o.Into = a.substr(std::string_view("--into=").size());
+      }
+      if (o.Into.empty()) return fail("--into needs a folder");
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  if (o.Inputs.empty()) return fail("no pictures given");
+  return o;
+}

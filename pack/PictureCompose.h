@@ -1,0 +1,28 @@
+// Puts a shrunk figure on the board's button bitmap: centred on a see-through key colour of its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// 8-bit red, green, blue, alpha, top row first.
+struct TRgbaImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Rgba;
+};
+
+// A finished picture: kPictureWidth x kPictureHeight pixels 0xRRGGBB, top row first; Key is its
+// top-left pixel and appears nowhere in the figure.
+struct TPackedPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+  uint32_t Key = 0;
+};
+
+// What half-transparent edges are blended over: near the light faces of the board's buttons.
+inline constexpr uint32_t kPictureFaceColor = 0xF0F0F0;
+
+// Figure has the size FitPicture gives for it (it is not scaled here). Fully transparent pixels become
+// the key colour; partly transparent ones are blended over kPictureFaceColor and stay visible.
+TPackedPicture ComposePicture(const TRgbaImage& Figure);

@@ -1,0 +1,14 @@
+// Reads a photo or drawing with libvips, turned upright and shrunk to its place on the board's bitmap.
+#pragma once
+
+#include <string>
+
+#include "pack/PictureCompose.h"
+
+// Starts libvips once for the process; false when it cannot run.
+bool StartPictureLoader(const char* Argv0);
+void StopPictureLoader();
+
+// The picture in File at the size FitPicture gives for its upright size, as 8-bit RGBA in sRGB. Raises
+// EPackError naming the file and the reason when it is not a readable picture.
+TRgbaImage LoadFittedPicture(const std::string& File);

@@ -1,0 +1,48 @@
+// picture-board-pack: makes the picture board's set of twenty pictures from a parent's photos and drawings.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "app/pictures/PictureFolder.h"
+#include "pack/Pack.h"
+#include "pack/PackCommandLine.h"
+#include "pack/PictureLoader.h"
+
+#ifndef PB_VERSION
+#define PB_VERSION "0"
+#endif
+
+int main(int argc, char** argv) {
+  TPackOptions options = ParsePackCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (options.Action) {
+    case paHelp:
+      std::cout << kPackUsage;
+      return 0;
+    case paVersion:
+      std::cout << "picture-board-pack " << PB_VERSION << "\n";
+      return 0;
+    case paUsageError:
+      std::cerr << "picture-board-pack: " << options.Error << "\n" << kPackUsage;
+      return 2;
+    case paRun:
+      break;
+  }
+  TPackRun run;
+  run.Options = options;
+  if (!options.Into.empty()) {
+    run.Folder = options.Into;
+  } else if (std::string folder = UserPictureFolder(); !folder.empty()) {
+    run.Folder = folder;  // where the board looks for the user's own pictures
+  } else {
+    std::cerr << "picture-board-pack: no home folder is known; give the folder with --into\n";
+    return 2;
+  }
+  run.Terminal = ::isatty(STDOUT_FILENO) == 1;
+  if (!StartPictureLoader(argv[0])) {
+    std::cerr << "picture-board-pack: the picture library libvips cannot start\n";
+    return 1;
+  }
+  int code = RunPack(run, std::cout, std::cerr);
+  StopPictureLoader();
+  return code;
+}

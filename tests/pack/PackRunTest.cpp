@@ -1,0 +1,209 @@
+// Whole runs of the tool: the set it makes, its messages, and that a failure changes nothing.
+#include "pack/Pack.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PackFixtures.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace {
+
+struct TResult {
+  int Code = -1;
+  std::string Out;
+  std::string Err;
+};
+
+TResult Pack(const fs::path& Folder, const std::vector<std::string>& Inputs, bool Terminal = false,
+            bool Verbose = false) {
+  TPackRun run;
+  run.Options.Inputs = Inputs;
+  run.Options.Verbose = Verbose;
+  run.Folder = Folder.string();
+  run.Terminal = Terminal;
+  std::ostringstream out, err;
+  TResult r;
+  r.Code = RunPack(run, out, err);
+  r.Out = out.str();
+  r.Err = err.str();
+  return r;
+}
+
+// A distinct colour for input I, kept exactly by PNG.
+uint32_t ColourOf(int I) { return 0x102030u + static_cast<uint32_t>(I) * 0x050709u; }
+
+// The colour in the middle of picture N of a set, as the board reads it.
+uint32_t MiddleOf(const fs::path& Folder, int N) {
+  TBitmap b;
+  b.LoadFromFile((Folder / (std::to_string(N) + ".bmp")).string());
+  return b.Bits()[static_cast<size_t>(b.Height() / 2) * b.Width() + b.Width() / 2] & 0xFFFFFF;
+}
+
+std::vector<std::string> MakeInputs(const TTempFolder& Tmp, int Count) {
+  std::vector<std::string> inputs;
+  for (int i = 0; i < Count; ++i) {
+    fs::path f = Tmp / ("in" + std::to_string(i) + ".png");
+    SavePlain(f, 40, 30, ColourOf(i));
+    inputs.push_back(f.string());
+  }
+  return inputs;
+}
+
+TEST(PackRun, FillsTheSetFromOneTwentyOrTwentyFivePictures) {
+  struct TCase {
+    int Inputs;
+    const char* ErrHas;  // what the tool says about the count
+  };
+  const TCase cases[] = {{1, "1 picture given, so it repeats"}, {3, "3 pictures given, so they repeat in order"},
+                         {20, ""}, {25, "left out:"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Inputs);
+    TTempFolder tmp;
+    std::vector<std::string> inputs = MakeInputs(tmp, c.Inputs);
+    TResult r = Pack(tmp / "set", inputs);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");  // not a terminal, not verbose
+    if (*c.ErrHas) {
+      EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+    } else {
+      EXPECT_EQ(r.Err, "");
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 20; ++n) {
+      expected.push_back(std::to_string(n) + ".bmp");
+      EXPECT_EQ(MiddleOf(tmp / "set", n), ColourOf((n - 1) % std::min(c.Inputs, 20))) << n << ".bmp";
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesOf(tmp / "set"), expected);
+    for (int i = 20; i < c.Inputs; ++i) EXPECT_NE(r.Err.find(inputs[i]), std::string::npos) << r.Err;
+    if (c.Inputs > 20) {
+      EXPECT_EQ(r.Err.find(inputs[19]), std::string::npos) << r.Err;
+    }
+  }
+}
+
+TEST(PackRun, AFolderGivesItsPicturesInNaturalOrder) {
+  TTempFolder tmp;
+  fs::create_directory(tmp / "photos");
+  const char* names[] = {"10.png", "2.png", "1.png", "b.PNG", "A.png"};
+  // Not pictures, or not to be taken: a note, a hidden file, a folder inside.
+  WriteBytes(tmp / "photos/notes.txt", "x");
+  SavePlain(tmp / "photos/.hidden.png", 8, 8, 0);
+  fs::create_directory(tmp / "photos/inner.png");
+  for (int i = 0; i < 5; ++i) SavePlain(tmp / "photos" / names[i], 20, 20, ColourOf(i));
+  TResult r = Pack(tmp / "set", {(tmp / "photos").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const int order[] = {2, 1, 0, 4, 3};  // 1, 2, 10, A, b
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(MiddleOf(tmp / "set", n), ColourOf(order[(n - 1) % 5])) << n;
+}
+
+TEST(PackRun, ABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
+  TTempFolder tmp;
+  std::vector<std::string> inputs = MakeInputs(tmp, 4);
+  ASSERT_EQ(Pack(tmp / "set", {inputs[0]}).Code, 0);
+  WriteBytes(tmp / "holiday.jpg", "not a picture");
+  fs::create_directory(tmp / "empty");
+  auto old = Snapshot(tmp / "set");
+  auto besideBefore = EntriesOf(tmp.Path());
+
+  const std::vector<std::vector<std::string>> bad = {
+      {inputs[1], inputs[2], (tmp / "holiday.jpg").string(), inputs[3]},
+      {inputs[1], (tmp / "gone.png").string()},
+      {(tmp / "empty").string()},
+  };
+  const char* named[] = {"holiday.jpg: not a picture", "gone.png: no such file", "no pictures"};
+  for (size_t i = 0; i < bad.size(); ++i) {
+    SCOPED_TRACE(named[i]);
+    TResult r = Pack(tmp / "set", bad[i], true);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find(named[i]), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("the set was not changed"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out.find("Start the board"), std::string::npos) << r.Out;
+    EXPECT_EQ(Snapshot(tmp / "set"), old);
+    EXPECT_EQ(EntriesOf(tmp.Path()), besideBefore);
+  }
+}
+
+TEST(PackRun, ADrawingWithTransparencyKeepsEveryVisiblePixelAndShowsTheFaceRoundIt) {
+  // A magenta disc with a half-transparent rim on a clear background whose hidden colour is magenta too:
+  // the key must move off magenta, only the clear pixels may become the key, the rim is blended.
+  TTempFolder tmp;
+  const int size = 60;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int d2 = (x - 30) * (x - 30) + (y - 30) * (y - 30);
+      uint8_t a = d2 < 20 * 20 ? 255 : d2 < 25 * 25 ? 128 : 0;
+      rgba.insert(rgba.end(), {255, 0, 255, a});
+    }
+  }
+  vips::VImage::new_from_memory(rgba.data(), rgba.size(), size, size, 4, VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+      .write_to_file((tmp / "disc.png").c_str());
+  ASSERT_EQ(Pack(tmp / "set", {(tmp / "disc.png").string()}).Code, 0);
+
+  TBitmap b;
+  b.LoadFromFile((tmp / "set/1.bmp").string());
+  ASSERT_EQ(b.Width(), 236);
+  ASSERT_EQ(b.Height(), 196);
+  const uint32_t key = b.Bits()[0] & 0xFFFFFF;
+  EXPECT_EQ(key, 0x00FF00u);
+  const int left = (236 - size) / 2, top = (196 - size) / 2;
+  for (int y = 0; y < 196; ++y) {
+    for (int x = 0; x < 236; ++x) {
+      uint32_t got = b.Bits()[static_cast<size_t>(y) * 236 + x] & 0xFFFFFF;
+      bool inside = x >= left && x < left + size && y >= top && y < top + size;
+      uint8_t a = inside ? rgba[(static_cast<size_t>(y - top) * size + x - left) * 4 + 3] : 0;
+      uint32_t want = a == 0 ? key : a == 255 ? 0xFF00FF : 0xF878F8;  // (255 or 0) at 128 over 0xF0
+      ASSERT_EQ(got, want) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+TEST(PackRun, TheSameInputsGiveTheSameBytes) {
+  TTempFolder tmp;
+  SavePlain(tmp / "a.jpg", 1200, 900, 0x4080C0);
+  SavePlain(tmp / "b.png", 300, 500, 0xFF00FF, 200);
+  std::vector<std::string> inputs = {(tmp / "a.jpg").string(), (tmp / "b.png").string()};
+  ASSERT_EQ(Pack(tmp / "one", inputs).Code, 0);
+  ASSERT_EQ(Pack(tmp / "two", inputs).Code, 0);
+  auto first = Snapshot(tmp / "one");
+  EXPECT_EQ(first, Snapshot(tmp / "two"));
+  ASSERT_EQ(Pack(tmp / "one", inputs).Code, 0);  // again over its own set
+  EXPECT_EQ(Snapshot(tmp / "one"), first);
+}
+
+TEST(PackRun, OnATerminalShowsProgressAndWhereTheSetIs) {
+  TTempFolder tmp;
+  fs::create_directory(tmp / "my photos");
+  SavePlain(tmp / "my photos/beach.png", 20, 20, 0x336699);
+  SavePlain(tmp / "my photos/cat.png", 20, 20, 0x996633);
+  fs::path set = tmp / "my set";
+  std::string quoted = "'" + set.string() + "'";
+  struct TCase {
+    bool Terminal, Verbose;
+    std::string Out;
+  };
+  const std::string chatty = "[1/2] beach.png\n[2/2] cat.png\nThe set of 20 pictures is in " + set.string() +
+                             ". Start the board with it: picture-board --images " + quoted + "\n";
+  const TCase cases[] = {{true, false, chatty}, {false, true, chatty}, {false, false, ""}};
+  for (const TCase& c : cases) {
+    TResult r = Pack(set, {(tmp / "my photos").string()}, c.Terminal, c.Verbose);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(r.Err, "picture-board-pack: 2 pictures given, so they repeat in order to fill the set of 20\n");
+  }
+}
+
+TEST(PackRun, QuotesTheFolderForTheShellOnlyWhenItNeedsIt) {
+  EXPECT_EQ(ShellQuote("/home/ana/.local/share/picture-board/images"), "/home/ana/.local/share/picture-board/images");
+  EXPECT_EQ(ShellQuote("/tmp/my set"), "'/tmp/my set'");
+  EXPECT_EQ(ShellQuote("/tmp/it's"), "'/tmp/it'\\''s'");
+  EXPECT_EQ(ShellQuote("/tmp/$HOME"), "'/tmp/$HOME'");
+}
+
+}  // namespace

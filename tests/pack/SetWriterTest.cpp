@@ -1,0 +1,139 @@
+#include "pack/SetWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <map>
+#include <string>
+
+#include "PackFixtures.h"
+#include "pack/PackError.h"
+
+namespace {
+
+std::map<std::string, std::string> SetOf(const std::string& Content) {
+  std::map<std::string, std::string> set;
+  for (int n = 1; n <= 20; ++n) set[std::to_string(n) + ".bmp"] = Content + std::to_string(n);
+  return set;
+}
+
+void WriteSet(const fs::path& Folder, const std::map<std::string, std::string>& Set) {
+  TSetWriter w(Folder);
+  for (const auto& [name, bytes] : Set) w.Write(name, bytes);
+  w.Commit();
+}
+
+TEST(SetWriter, KnowsTheNamesOfASet) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1.bmp", true},   {"20.bmp", true},   {"7.BMP", true},    {"12.Bmp", true},  {"0.bmp", false},
+      {"21.bmp", false}, {"01.bmp", false},  {"100.bmp", false}, {"1.bmp~", false}, {".bmp", false},
+      {"a.bmp", false},  {"1.jpg", false},   {"1", false},       {"notes.txt", false}, {"1a.bmp", false},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(TSetWriter::IsSetFileName(name), expected) << name;
+}
+
+TEST(SetWriter, MakesANewFolderAndTheFoldersAboveIt) {
+  TTempFolder tmp;
+  fs::path folder = tmp / "share/picture-board/images";
+  WriteSet(folder, SetOf("new"));
+  EXPECT_EQ(Snapshot(folder), SetOf("new"));
+  EXPECT_EQ(EntriesOf(folder.parent_path()), std::vector<std::string>{"images"});
+}
+
+TEST(SetWriter, SwapsInTheNewSetWholeAndLeavesNothingBeside) {
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  WriteSet(folder, SetOf("new"));
+  EXPECT_EQ(Snapshot(folder), SetOf("new"));
+  EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::others_read, fs::perms::others_read);
+}
+
+TEST(SetWriter, WithoutCommitTheOldSetStaysByteForByte) {
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  {
+    TSetWriter w(folder);
+    for (int n = 1; n <= 7; ++n) w.Write(std::to_string(n) + ".bmp", "half-made");
+  }
+  EXPECT_EQ(Snapshot(folder), SetOf("old"));
+  EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
+}
+
+TEST(SetWriter, AFailedWriteIsNamedAndLeavesTheOldSet) {
+  // A file size limit fails the write the way a full disk does, without needing one.
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  std::string message;
+  {
+    TSetWriter w(folder);
+    w.Write("1.bmp", std::string(1000, 'a'));
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      w.Write("2.bmp", std::string(10000, 'b'));
+    } catch (const EPackError& e) {
+      message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(message.find((folder / "2.bmp").string() + ": File too large"), std::string::npos) << message;
+  EXPECT_EQ(Snapshot(folder), SetOf("old"));
+  EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
+}
+
+TEST(SetWriter, ReplacesAPartSetOfAnyLetterCase) {
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  fs::create_directory(folder);
+  WriteBytes(folder / "1.BMP", "old");
+  WriteBytes(folder / "2.bmp", "old");
+  WriteSet(folder, SetOf("new"));
+  EXPECT_EQ(Snapshot(folder), SetOf("new"));
+}
+
+TEST(SetWriter, RefusesAFolderThatHoldsMoreThanASet) {
+  // Swapping such a folder would throw away what else it holds: a mistaken --into ~/Pictures.
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  WriteBytes(folder / "notes.txt", "mine");
+  try {
+    TSetWriter w(folder);
+    FAIL() << "a folder with notes.txt was accepted";
+  } catch (const EPackError& e) {
+    EXPECT_NE(std::string(e.what()).find("notes.txt"), std::string::npos) << e.what();
+  }
+  fs::create_directory(tmp / "inner");
+  fs::create_directory(tmp / "inner/5.bmp");  // the right name, but not a file
+  EXPECT_THROW(TSetWriter{tmp / "inner"}, EPackError);
+  WriteBytes(tmp / "afile", "x");
+  EXPECT_THROW(TSetWriter{tmp / "afile"}, EPackError);
+
+  auto set = SetOf("old");
+  set["notes.txt"] = "mine";
+  EXPECT_EQ(Snapshot(folder), set);
+  EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"afile", "images", "inner"}));
+}
+
+TEST(SetWriter, ALinkToTheSetStaysALink) {
+  TTempFolder tmp;
+  fs::path real = tmp / "real";
+  WriteSet(real, SetOf("old"));
+  fs::create_directory_symlink(real, tmp / "link");
+  WriteSet(tmp / "link", SetOf("new"));
+  EXPECT_TRUE(fs::is_symlink(tmp / "link"));
+  EXPECT_EQ(Snapshot(real), SetOf("new"));
+}
+
+}  // namespace

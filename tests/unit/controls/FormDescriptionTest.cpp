@@ -1,0 +1,314 @@
+// Form descriptions as text: what is written (defaults left out), that reading gives back what was
+// written, and the errors that name the line.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/VOLPDesignButton.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/PublishedProperties.h"
+#include "support/HeadlessApp.h"
+
+namespace {
+
+// A form class with a method that events may name.
+class TDescForm : public TTestForm {
+ public:
+  explicit TDescForm(TComponent* AOwner) : TTestForm(AOwner, 300, 200) { SetName("DescForm"); }
+  void ButtonClick(TObject*) { ++Clicks; }
+  int Clicks = 0;
+
+  static const TClassInfo& ClassInfo() {
+    static const TClassInfo info = [] {
+      TClassInfo i = ClassInfoOf<TDescForm>("TDescForm", &FormClassInfo(), {}, false);
+      i.Methods.push_back({"ButtonClick", FormMethod(&TDescForm::ButtonClick)});
+      return i;
+    }();
+    return info;
+  }
+};
+
+// Notes when the loaded notification comes and what it finds.
+class TLoadProbe : public TVOLPDesignButton {
+ public:
+  using TVOLPDesignButton::TVOLPDesignButton;
+  void Loaded() override {
+    ++LoadedCalls;
+    WasLoading = ComponentState().Contains(csLoading);
+    SpacingWhenLoaded = Spacing();
+    TVOLPDesignButton::Loaded();
+  }
+  int LoadedCalls = 0;
+  bool WasLoading = false;
+  int SpacingWhenLoaded = 0;
+
+  static const TClassInfo& ClassInfo() {
+    static const TClassInfo info = ClassInfoOf<TLoadProbe>("TLoadProbe", &TVOLPDesignButton::ClassInfo(), {});
+    return info;
+  }
+};
+
+struct FormDescription : ::testing::Test {
+  void SetUp() override {
+    RegisterClass(TVOLPDesignButton::ClassInfo());
+    RegisterClass(TDescForm::ClassInfo());
+    RegisterClass(TLoadProbe::ClassInfo());
+  }
+
+  TVOLPDesignButton* AddButton(TDescForm& Form, const std::string& Name) {
+    auto* b = new TVOLPDesignButton(&Form);
+    b->SetName(Name);
+    b->SetParent(&Form);
+    return b;
+  }
+
+  // The property names written inside the object named Name, in order.
+  static std::vector<std::string> NamesIn(const std::string& Text, const std::string& Name) {
+    std::istringstream in(Text);
+    std::string line;
+    std::vector<std::string> names;
+    int depth = -1;
+    while (std::getline(in, line)) {
+      const size_t at = line.find_first_not_of(' ');
+      const std::string t = line.substr(at);
+      if (t.rfind("object ", 0) == 0) {
+        if (depth >= 0) ++depth;
+        if (t.rfind("object " + Name + ":", 0) == 0) depth = 0;
+      } else if (t == "end") {
+        if (depth == 0) break;
+        if (depth > 0) --depth;
+      } else if (depth == 0 && t.find(" = ") != std::string::npos) {
+        names.push_back(t.substr(0, t.find(" = ")));
+      }
+    }
+    return names;
+  }
+
+  THeadlessApp App;
+};
+
+TEST_F(FormDescription, PropertiesHoldingTheirDefaultsAreLeftOut) {
+  TDescForm form(nullptr);
+  AddButton(form, "Picture1")->SetBounds(8, 16, 75, 25);
+  const std::string text = WriteComponentText(form);
+
+  std::vector<std::string> expected = {"Left", "Top", "Width", "Height"};
+  const char* colours[] = {"ColorFace",         "ColorGrad",         "ColorDark",          "ColorLight",
+                           "ColorBorder",       "ColorText",         "OverColorFace",      "OverColorGrad",
+                           "OverColorDark",     "OverColorLight",    "OverColorBorder",    "OverColorText",
+                           "DownColorFace",     "DownColorGrad",     "DownColorDark",      "DownColorLight",
+                           "DownColorBorder",   "DownColorText",     "DisabledColorFace",  "DisabledColorGrad",
+                           "DisabledColorDark", "DisabledColorLight", "DisabledColorBorder", "DisabledColorText",
+                           "ColorFocusRect"};
+  expected.insert(expected.end(), std::begin(colours), std::end(colours));
+  // The button's own properties without a declared default are always written; TabOrder has none
+  // that a control in a parent could hold.
+  for (const char* p : {"ColorScheme", "Ctl3D", "Layout", "Glyph.Data", "Spacing", "TransparentGlyph", "Gradient",
+                        "HotTrack", "TabOrder"})
+    expected.emplace_back(p);
+  EXPECT_EQ(NamesIn(text, "Picture1"), expected) << text;
+  EXPECT_NE(text.find("    ColorScheme = csNeoDesert\n"), std::string::npos);
+  EXPECT_NE(text.find("    OverColorGrad = clWhite\n"), std::string::npos);
+  EXPECT_NE(text.find("    Glyph.Data = {}\n"), std::string::npos);
+
+  const std::vector<std::string> formProps = {"Left",        "Top",        "Caption",    "ClientHeight",
+                                              "ClientWidth", "Color",      "Font.Charset", "Font.Color",
+                                              "Font.Height", "Font.Name",  "Font.Style", "OldCreateOrder",
+                                              "PixelsPerInch", "TextHeight"};
+  EXPECT_EQ(NamesIn(text, "DescForm"), formProps) << text;
+}
+
+TEST_F(FormDescription, ANewButtonReadsBackWithTheColoursOfItsConstruction) {
+  TDescForm form(nullptr);
+  AddButton(form, "Picture1");
+  const std::string text = WriteComponentText(form);
+  TDescForm copy(nullptr);
+  ReadComponentText(text, copy);
+  ASSERT_EQ(copy.ComponentCount(), 1);
+  auto* b = dynamic_cast<TVOLPDesignButton*>(copy.Components(0));
+  ASSERT_NE(b, nullptr);
+  // Written after the colours, the scheme does not apply its own over the ones read.
+  EXPECT_EQ(b->ColorScheme(), csNeoDesert);
+  EXPECT_EQ(b->OverColorGrad(), 0xFFFFFF);
+  EXPECT_EQ(b->ColorGrad(), 0x37BEFF);
+  EXPECT_EQ(b->Parent(), &copy);
+  EXPECT_EQ(b->Name(), "Picture1");
+  EXPECT_EQ(WriteComponentText(copy), text);
+}
+
+TEST_F(FormDescription, EveryPublishedPropertyRoundTrips) {
+  TDescForm form(nullptr);
+  auto* action = new TBasicAction(&form);
+  action->SetName("Action1");
+  TVOLPDesignButton* other = AddButton(form, "Other");
+  TVOLPDesignButton* b = AddButton(form, "Picture1");
+  b->SetTag(99);
+  b->SetBounds(30, 40, 120, 90);
+  b->SetCursor(crHandPoint);
+  b->SetHint("Short|Long");
+  b->SetHelpKeyword("painting");
+  b->SetHelpContext(7);
+  b->SetHelpType(htKeyword);
+  b->Margins()->SetBounds(1, 2, 5, 4);
+  b->SetAlignWithMargins(true);
+  b->SetColorFace(0x123456);
+  b->SetDisabledColorText(clBtnFace);
+  b->SetCtl3D(false);
+  b->SetLayout(blGlyphTop);
+  TBitmap picture;
+  picture.SetSize(3, 2);
+  picture.Canvas()->SetPixel(0, 0, 0x0000FF);
+  picture.Canvas()->SetPixel(2, 1, 0xABCDEF);
+  b->SetGlyph(&picture);
+  b->SetSpacing(-10);
+  b->SetTransparentGlyph(false);
+  b->SetGradient(false);
+  b->SetHotTrack(false);
+  b->SetAction(action);
+  b->OnClick = TFormMethodThunk{&form, FormMethod(&TDescForm::ButtonClick)};
+  b->OnEnter = TFormMethodThunk{&form, FormMethod(&TDescForm::ButtonClick)};
+  b->OnExit = TFormMethodThunk{&form, FormMethod(&TDescForm::ButtonClick)};
+  b->Constraints()->SetMinWidth(50);
+  b->Constraints()->SetMaxWidth(500);
+  b->Constraints()->SetMinHeight(60);
+  b->Constraints()->SetMaxHeight(600);
+  b->SetAlign(alTop);
+  b->SetAnchors({akRight});
+  b->SetBiDiMode(bdRightToLeftNoAlign);
+  b->SetCancel(true);
+  b->SetCaption("Липсва 'x'\t!");
+  b->SetDefault(true);
+  b->SetEnabled(false);
+  b->Font()->SetName("DejaVu Sans");
+  b->Font()->SetStyle({fsBold, fsItalic});
+  b->Font()->SetColor(0x00FF00);
+  b->SetModalResult(mrCancel);
+  b->SetShowHint(true);
+  b->SetTabOrder(0);  // before Other
+  b->SetTabStop(false);
+  b->SetVisible(false);
+  other->SetParentBiDiMode(false);
+
+  const std::string text = WriteComponentText(form);
+  for (const TPropertyInfo& p : TVOLPDesignButton::ClassInfo().Properties)
+    EXPECT_NE(text.find("    " + p.Name + " = "), std::string::npos) << p.Name << " was not written";
+
+  TDescForm copy(nullptr);
+  ReadComponentText(text, copy);
+  EXPECT_EQ(WriteComponentText(copy), text);
+
+  auto* read = dynamic_cast<TVOLPDesignButton*>(copy.Components(2));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Caption(), "Липсва 'x'\t!");
+  EXPECT_EQ(read->Action(), copy.Components(0));
+  EXPECT_EQ(read->TabOrder(), 0);
+  EXPECT_EQ(read->BiDiMode(), bdRightToLeftNoAlign);
+  EXPECT_FALSE(read->ParentFont());
+  ASSERT_EQ(read->Glyph()->Width(), 3);
+  ASSERT_EQ(read->Glyph()->Height(), picture.Height());
+  const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
+  EXPECT_EQ(std::vector<uint32_t>(read->Glyph()->Bits(), read->Glyph()->Bits() + n),
+            std::vector<uint32_t>(picture.Bits(), picture.Bits() + n));
+  read->OnClick(read);
+  EXPECT_EQ(copy.Clicks, 1);
+  EXPECT_EQ(form.Clicks, 0);
+}
+
+TEST_F(FormDescription, ReadingSetsPropertiesInTheWrittenOrderThenRunsLoaded) {
+  const auto text = [](const char* First, const char* Second) {
+    return std::string("object DescForm: TDescForm\n  object Probe: TLoadProbe\n    Spacing = ") + First +
+           "\n    Spacing = " + Second + "\n  end\nend\n";
+  };
+  for (const auto& [first, second] : {std::pair{"1", "7"}, std::pair{"7", "1"}}) {
+    TDescForm form(nullptr);
+    ReadComponentText(text(first, second), form);
+    ASSERT_EQ(form.ComponentCount(), 1);
+    auto* probe = dynamic_cast<TLoadProbe*>(form.Components(0));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->Spacing(), std::stoi(second));
+    EXPECT_EQ(probe->LoadedCalls, 1);
+    EXPECT_TRUE(probe->WasLoading);
+    EXPECT_EQ(probe->SpacingWhenLoaded, std::stoi(second));
+    EXPECT_FALSE(probe->ComponentState().Contains(csLoading));
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+  }
+}
+
+TEST_F(FormDescription, BadDescriptionsGiveAClearErrorNamingTheLine) {
+  struct Case {
+    const char* Text;
+    std::vector<std::string> Says;
+  };
+  const Case cases[] = {
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Left = 1\n    Colour = clBlack\n  end\nend\n",
+       {"Line 4", "TVOLPDesignButton", "\"Colour\""}},
+      {"object DescForm: TDescForm\n\n  object P: TPanel\n  end\nend\n", {"Line 3", "\"TPanel\""}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Align = alMiddle\n  end\nend\n",
+       {"Line 3", "Align", "alMiddle", "alClient"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Anchors = [akLeft, akUp]\n  end\nend\n",
+       {"Line 3", "akUp"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Constraints.MinWidth = -5\n  end\nend\n",
+       {"Line 3", "Constraints.MinWidth", "negative"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Spacing = 99999999999\n  end\nend\n",
+       {"Line 3", "Spacing"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Glyph.Data = {\n      424D0000}\n  end\nend\n",
+       {"Line 3", "Glyph.Data"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Caption = 'open\n  end\nend\n",
+       {"Line 3", "not closed"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Width = 5\n", {"Line 4", "\"end\" is missing"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n  end\n  object B: TVOLPDesignButton\n  end\nend\n",
+       {"Line 4", "\"B\""}},
+      {"object Other: TForm1\nend\n", {"Line 1", "TForm1", "TDescForm"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    OnClick = Missing\n  end\nend\n",
+       {"Line 3", "Missing"}},
+      {"object DescForm: TDescForm\n  object B: TVOLPDesignButton\n    Action = Nowhere\n  end\nend\n",
+       {"Line 3", "Nowhere"}},
+      {"object DescForm: TDescForm\nend\nend\n", {"Line 3"}},
+      {"", {"Line 1", "object"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TDescForm form(nullptr);
+    try {
+      ReadComponentText(c.Text, form);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      for (const std::string& s : c.Says) EXPECT_NE(e.Message().find(s), std::string::npos) << e.Message();
+    }
+    // What the failed read created is gone again.
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.ControlCount(), 0);
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+  }
+}
+
+TEST_F(FormDescription, ControlsNestInTheirParentsAndKeepTheirStackingOrder) {
+  TDescForm form(nullptr);
+  TVOLPDesignButton* outer = AddButton(form, "Outer");
+  outer->SetBounds(10, 10, 200, 150);
+  auto* inner = new TVOLPDesignButton(&form);
+  inner->SetName("Inner");
+  inner->SetParent(outer);
+  inner->SetAlign(alClient);
+  AddButton(form, "Last");
+  // Not owned by the form: not part of its description.
+  auto* stranger = new TVOLPDesignButton(nullptr);
+  stranger->SetParent(&form);
+
+  const std::string text = WriteComponentText(form);
+  TDescForm copy(nullptr);
+  ReadComponentText(text, copy);
+  ASSERT_EQ(copy.ControlCount(), 2);
+  EXPECT_EQ(copy.Controls(0)->Name(), "Outer");
+  EXPECT_EQ(copy.Controls(1)->Name(), "Last");
+  auto* readOuter = dynamic_cast<TWinControl*>(copy.Controls(0));
+  ASSERT_EQ(readOuter->ControlCount(), 1);
+  EXPECT_EQ(readOuter->Controls(0)->Name(), "Inner");
+  EXPECT_EQ(readOuter->Controls(0)->BoundsRect(), Bounds(0, 0, 200, 150));
+  EXPECT_EQ(WriteComponentText(copy), text);
+}
+
+}  // namespace
