@@ -28,7 +28,11 @@ void SyncFolder(const fs::path& Folder) {
 }
 
 fs::path MakeStaging(const fs::path& Folder, const char* Kind) {
-  std::string pattern = (Folder.parent_path() / ("." + Folder.filename().string() + Kind + "-XXXXXX")).string();
+  std::string name = ".";  // appended piecewise: GCC 12 at -O3 warns falsely about "." + a string
+  name += Folder.filename().string();
+  name += Kind;
+  name += "-XXXXXX";
+  std::string pattern = (Folder.parent_path() / name).string();
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) {
