@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -75,21 +76,32 @@ TColor Mix(const TColor& a, const TColor& b, double t) {
   return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t, a.A + (b.A - a.A) * t};
 }
 
+// The sun's rays as segments; the same for every sample of one size.
+struct TRay {
+  double Ax, Ay, Bx, By;
+};
+
+std::vector<TRay> RaysOf(const TLayout& l) {
+  std::vector<TRay> rays;
+  for (int i = 0; i < l.Rays; ++i) {
+    const double a = i * 2 * std::numbers::pi / l.Rays + std::numbers::pi / l.Rays;
+    const double ux = std::cos(a), uy = std::sin(a);
+    rays.push_back({l.SunX + ux * l.RayFrom, l.SunY + uy * l.RayFrom, l.SunX + ux * l.RayTo, l.SunY + uy * l.RayTo});
+  }
+  return rays;
+}
+
 // The colour at one sample point; painted back to front.
-TColor Sample(const TLayout& l, double x, double y) {
+TColor Sample(const TLayout& l, const std::vector<TRay>& rays, double x, double y) {
   const double tile = TileDistance(l, x, y);
   if (tile > 0) return {};
   TColor c = Mix(kSkyTop, kSkyBottom, std::clamp(y / l.Size, 0.0, 1.0));
 
   const double sun = Distance(x, y, l.SunX, l.SunY);
   // Rays only reach so far from the sun's centre.
-  const int rays = sun <= l.RayTo + l.RayWidth ? l.Rays : 0;
-  for (int i = 0; i < rays; ++i) {
-    const double a = i * 2 * std::numbers::pi / l.Rays + std::numbers::pi / l.Rays;
-    const double ux = std::cos(a), uy = std::sin(a);
-    if (SegmentDistance(x, y, l.SunX + ux * l.RayFrom, l.SunY + uy * l.RayFrom, l.SunX + ux * l.RayTo,
-                        l.SunY + uy * l.RayTo) <= l.RayWidth / 2)
-      c = kSunRim;
+  if (sun <= l.RayTo + l.RayWidth) {
+    for (const TRay& r : rays)
+      if (SegmentDistance(x, y, r.Ax, r.Ay, r.Bx, r.By) <= l.RayWidth / 2) c = kSunRim;
   }
   if (sun <= l.SunR) c = sun > l.SunR - l.SunRim ? kSunRim : kSun;
 
@@ -118,6 +130,7 @@ TIconImage Draw(const TLayout& l) {
   // these sizes); averaged premultiplied so that the transparent
   // outside does not darken the rim.
   constexpr int kGrid = 4;
+  const std::vector<TRay> rays = RaysOf(l);
   TIconImage image;
   image.Size = l.Size;
   image.Pixels.reserve(static_cast<size_t>(l.Size) * l.Size);
@@ -126,7 +139,7 @@ TIconImage Draw(const TLayout& l) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < kGrid; ++sy) {
         for (int sx = 0; sx < kGrid; ++sx) {
-          const TColor c = Sample(l, px + (sx + 0.5) / kGrid, py + (sy + 0.5) / kGrid);
+          const TColor c = Sample(l, rays, px + (sx + 0.5) / kGrid, py + (sy + 0.5) / kGrid);
           r += c.R * c.A;
           g += c.G * c.A;
           b += c.B * c.A;

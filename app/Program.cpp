@@ -8,7 +8,7 @@
 void StartUp(const TStartOptions& Options) {
   RegisterClass(TVOLPDesignButton::ClassInfo());
   RegisterClass(TForm1::ClassInfo());
-  Application->SetIcon(MainIconImages());  // the program's icon resource, "MAINICON"
+  Application->SetIcon(MainIconImages);  // the program's icon resource, "MAINICON"
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(kApplicationTitle);

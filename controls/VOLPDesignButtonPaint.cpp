@@ -1,7 +1,9 @@
-// The button's look: everything is drawn into an off-screen bitmap, then copied in one step.
+// The button's look.
 #include <cmath>
 
 #include "controls/VOLPDesignButton.h"
+#include "platform/graphics/PartCanvas.h"
+#include "platform/graphics/TextEngine.h"
 
 namespace {
 
@@ -48,33 +50,30 @@ int CharCount(const std::string& s) {
 
 }  // namespace
 
+// Draws straight onto the canvas's pixels, and only those it lets through (a paint cycle lets through
+// what the update shows of the button): the face covers every pixel before anything is drawn over it,
+// so each comes out as a paint of the whole button into an off-screen picture would make it.
 void TVOLPDesignButton::Paint() {
   const int W = Width(), H = Height();
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetWidth(W);
-  picture->SetHeight(H);
-  TCanvas* c = picture->Canvas();
-
   unsigned set = FVisualState == vsHot ? ciOverSet : FVisualState == vsDown ? ciDownSet : ciNormalSet;
   if (!Enabled()) set = ciDisabledSet;
   const TColorSet colors{GetColor(set + ciFace),  GetColor(set + ciGrad),   GetColor(set + ciDark),
                          GetColor(set + ciLight), GetColor(set + ciBorder), GetColor(set + ciText)};
 
-  c->Brush()->SetColor(colors.Face);
-  c->Brush()->SetStyle(bsSolid);
-  c->Rectangle(0, 0, W, H);
-  if (FGradient) DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
-
-  c->Font()->Assign(*Font());
-  c->Font()->SetColor(colors.Text);
+  // Text metrics only where they place something: finding a font is the costliest step of a first
+  // paint, and an empty caption has no width.
   const std::string& caption = Caption();
-  const int tw = c->TextWidth(caption), th = c->TextHeight(caption);
+  const bool glyph = !FGlyph->Empty();
+  const bool stacked = FLayout == blGlyphTop || FLayout == blGlyphBottom;
+  const int tw = caption.empty() ? 0 : MeasureText(*Font(), caption).Width;
+  const int th = !caption.empty() || (glyph && stacked) ? MeasureText(*Font(), caption).Height : 0;
   int tx = (W - tw) / 2, ty = (H - th) / 2;
-
-  if (!FGlyph->Empty()) {
+  int gx = 0, gy = 0;
+  if (glyph) {
     const TLayoutInput in{W, H, tw, th, FGlyph->Width(), FGlyph->Height(), tx, ty};
     const TLayoutRule& rule = kLayoutRules[FLayout <= blGlyphBottom ? FLayout : blGlyphLeft];
-    int gx = rule.gx(in), gy = rule.gy(in);
+    gx = rule.gx(in);
+    gy = rule.gy(in);
     tx = rule.tx(in);
     ty = rule.ty(in);
     if (!caption.empty()) {
@@ -90,20 +89,33 @@ void TVOLPDesignButton::Paint() {
     }
     FGlyph->SetTransparentColor(FGlyph->Canvas()->Pixels(0, 0));
     FGlyph->SetTransparent(FTransparentGlyph);
-    c->Draw(gx, gy, FGlyph.get());
   }
   if (FVisualState == vsDown) {
     ++tx;
     ++ty;
   }
+
+  // A canvas of its own, so that the control's canvas keeps its pen, brush and font.
+  TPartCanvas own(*Canvas(), Rect(0, 0, W, H));
+  TCanvas* c = &own;
+  // The gradient's lines cover every pixel the face would.
+  if (FGradient) {
+    DrawGradient(c, Rect(0, 0, W, H), colors.Face, colors.Grad);
+  } else {
+    c->Brush()->SetColor(colors.Face);
+    c->Brush()->SetStyle(bsSolid);
+    c->Rectangle(0, 0, W, H);
+  }
+  if (glyph) c->Draw(gx, gy, FGlyph.get());
   if (!caption.empty()) {
+    c->Font()->Assign(*Font());
+    c->Font()->SetColor(colors.Text);
     c->Brush()->SetStyle(bsClear);
     TRect r{tx, ty, tx + tw, ty + th};
     DrawText(c->Handle(), caption, CharCount(caption), r, DT_NOCLIP | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
 
   c->Pen()->SetStyle(psSolid);
-  c->Brush()->SetColor(colors.Face);
   c->Pen()->SetColor(colors.Border);
   c->Brush()->SetStyle(bsClear);
   c->Rectangle(0, 0, W, H);
@@ -121,11 +133,8 @@ void TVOLPDesignButton::Paint() {
 
   if (FFocused) {
     c->Pen()->SetColor(FColorFocusRect);
-    c->Brush()->SetStyle(bsClear);
     c->Rectangle(3, 3, W - 3, H - 3);
   }
-
-  Canvas()->Draw(0, 0, picture.get());
 }
 
 void TVOLPDesignButton::DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor) {

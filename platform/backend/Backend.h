@@ -83,11 +83,20 @@ class IBackendWindow {
   virtual bool Visible() const = 0;
   // Copies these rectangles of the form's back surface to the screen.
   virtual void Present(const TSurface& Back, const std::vector<TRect>& Rects) = 0;
+  // The window's own pixels, laid out as a back surface and kept between presents, where the form may
+  // draw straight into them: then there is no second copy of the window's pixels, and presenting them
+  // copies nothing. False where the window has none such.
+  virtual bool DirectSurface(TSurface& Surface) {
+    (void)Surface;
+    return false;
+  }
   virtual void SetCursor(TSystemCursor Cursor) = 0;
   // Where the client area's top-left lies on the screen now (the user may have moved the window).
   virtual TPoint ClientOrigin() const = 0;
   // Gives the window the keyboard focus (after a menu of ours had it).
   virtual void TakeFocus() = 0;
+  // The window's icon from now on, in the sizes there are.
+  virtual void SetIcon(const std::vector<TIconImage>& Images) = 0;
   virtual void SetFullScreen(bool Value) = 0;
 };
 

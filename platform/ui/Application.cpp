@@ -31,6 +31,24 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
+const std::vector<TIconImage>& TApplication::Icon() {
+  if (FIconSource) {
+    FIcon = FIconSource();
+    FIconSource = nullptr;
+  }
+  return FIcon;
+}
+
+void TApplication::SetIcon(std::vector<TIconImage> Images) {
+  FIcon = std::move(Images);
+  FIconSource = nullptr;
+}
+
+void TApplication::SetIcon(std::function<std::vector<TIconImage>()> Draw) {
+  FIcon.clear();
+  FIconSource = std::move(Draw);
+}
+
 void TApplication::AfterFormCreated(TCustomForm* Form) {
   FForms.push_back(Form);
   if (!Form->OldCreateOrder()) Form->DoCreate();

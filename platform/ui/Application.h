@@ -1,6 +1,7 @@
 // The application object: it creates forms, runs the message loop and shows errors.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,8 +50,12 @@ class TApplication : public TComponent {
   void HandleException(const std::exception& E);
   IBackend& Backend() { return *FBackend; }
   int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
-  const std::vector<TIconImage>& Icon() const { return FIcon; }
-  void SetIcon(std::vector<TIconImage> Images) { FIcon = std::move(Images); }
+  // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
+  // window being shown does only after its first frame.
+  const std::vector<TIconImage>& Icon();
+  bool IconDrawn() const { return !FIconSource; }
+  void SetIcon(std::vector<TIconImage> Images);
+  void SetIcon(std::function<std::vector<TIconImage>()> Draw);
 
   // --- Popup windows, timers, drag-and-drop and hints (PopupWindow.cpp, Timers.cpp, DragDrop.cpp,
   // HintWindow.cpp) ---
@@ -85,6 +90,7 @@ class TApplication : public TComponent {
   std::string FTitle;
   std::string FExeName;
   std::vector<TIconImage> FIcon;
+  std::function<std::vector<TIconImage>()> FIconSource;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
 };

@@ -84,9 +84,12 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TCustomForm::NewBackSurface() {
-  FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  // The window's pixels may lie elsewhere now, even at the same address: asked for afresh.
+  FBack.clear();
+  FDirect = nullptr;
   FUpdateRegion = TRegion(ClientRect());
   FPresentRegion.Clear();
+  BackSurface();
 }
 
 void TCustomForm::WindowResized(int AWidth, int AHeight) {
@@ -94,7 +97,8 @@ void TCustomForm::WindowResized(int AWidth, int AHeight) {
   // aligned and anchored controls move; nothing scales, and the new area shows the form's colour.
   const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
   TWinControl::SetBounds(Left(), Top(), AWidth, AHeight);
-  if (resized)
+  // Lent pixels are handed out anew with every size event, holding nothing of the last frame.
+  if (resized || FDirect)
     NewBackSurface();
   else
     FPresentRegion = TRegion(ClientRect());  // the window system may have dropped its pixels all the same
@@ -120,10 +124,11 @@ void TCustomForm::HandleNeeded() {
   params.Top = Top();
   params.ClientWidth = Width();
   params.ClientHeight = Height();
-  params.Icon = &Application->Icon();
+  FIconDue = !Application->IconDrawn();
+  params.Icon = FIconDue ? nullptr : &Application->Icon();
   params.FullScreen = FFullScreen;
   FWindow = Application->Backend().CreateWindow(params);
-  FBack.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  BackSurface();
   FUpdateRegion = TRegion(ClientRect());
   LayoutChanged();
 }
@@ -138,6 +143,11 @@ void TCustomForm::Show() {
   ShowCursorOf(FHover);
   FPresentRegion = TRegion(ClientRect());
   PresentPending();
+  // Nothing of the first frame waits for the icon.
+  if (FIconDue && Application) {
+    FIconDue = false;
+    FWindow->SetIcon(Application->Icon());
+  }
 }
 
 void TCustomForm::Close() {

@@ -95,7 +95,8 @@ class TCustomForm : public TWinControl {
   // Pixels drawn on the back surface that the screen has not got yet.
   void NoteDrawn(const TRect& R);
   void PresentPending();
-  TSurface BackSurface() { return {FBack.data(), Width(), Height(), Width()}; }
+  // The window's own pixels where it lends them, else a surface of the form's.
+  TSurface BackSurface();
   IBackendWindow* Window() const { return FWindow.get(); }
 
   // The parts of Control (form coordinates) that no visible sibling above it, or above one of its
@@ -154,6 +155,8 @@ class TCustomForm : public TWinControl {
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;
+  const uint32_t* FDirect = nullptr;  // the window's pixels last drawn into, or none
+  bool FIconDue = false;              // the window was made before the icon was drawn
   TRegion FUpdateRegion;
   TRegion FPresentRegion;
   TWinControl* FActiveControl = nullptr;

@@ -73,6 +73,21 @@ void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
   }
 }
 
+TSurface TCustomForm::BackSurface() {
+  TSurface direct;
+  const bool lent = FWindow && FWindow->DirectSurface(direct) && direct.Width == Width() && direct.Height == Height();
+  const size_t pixels = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+  if (!lent && FBack.size() != pixels) FBack.assign(pixels, 0);
+  const uint32_t* now = lent ? direct.Bits : nullptr;
+  if (now != FDirect) {
+    // Other memory than the last frame was drawn into: none of it shows that frame yet.
+    FDirect = now;
+    FUpdateRegion = TRegion(ClientRect());
+    if (lent) std::vector<uint32_t>().swap(FBack);
+  }
+  return lent ? direct : TSurface{FBack.data(), Width(), Height(), Width()};
+}
+
 void TCustomForm::PaintPending() {
   if (!FWindow || FUpdateRegion.IsEmpty()) return;
   // What the controls invalidate while they paint is left for the next cycle.
@@ -89,7 +104,14 @@ void TCustomForm::PaintPending() {
 
 void TCustomForm::PresentPending() {
   if (!FWindow || FPresentRegion.IsEmpty() || !FWindow->Visible()) return;
+  const uint32_t* painted = FDirect;
+  TSurface back = BackSurface();
+  // The window handed out other pixels since the paint (a size event): they hold nothing of the frame.
+  if (FDirect != painted) {
+    PaintPending();
+    back = BackSurface();
+  }
   FPresentRegion.IntersectWith(ClientRect());
-  FWindow->Present(BackSurface(), FPresentRegion.Rects());
+  FWindow->Present(back, FPresentRegion.Rects());
   FPresentRegion.Clear();
 }

@@ -18,9 +18,11 @@ class TTrackedWindow final : public IBackendWindow {
   void Hide() override { FWindow->Hide(); }
   bool Visible() const override { return FWindow->Visible(); }
   void Present(const TSurface& B, const std::vector<TRect>& R) override { FWindow->Present(B, R); }
+  bool DirectSurface(TSurface& S) override { return FWindow->DirectSurface(S); }
   void SetCursor(TSystemCursor C) override { FWindow->SetCursor(C); }
   TPoint ClientOrigin() const override { return FWindow->ClientOrigin(); }
   void TakeFocus() override { FWindow->TakeFocus(); }
+  void SetIcon(const std::vector<TIconImage>& I) override { FWindow->SetIcon(I); }
   void SetFullScreen(bool V) override { FWindow->SetFullScreen(V); }
 
  private:
@@ -30,16 +32,32 @@ class TTrackedWindow final : public IBackendWindow {
 
 }  // namespace
 
-THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params)
+THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends)
     : FId(Id), FKind(Params.Kind), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
-      FFullScreen(Params.FullScreen) {
+      FFullScreen(Params.FullScreen), FLends(Lends) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }
 
 void THeadlessWindow::SetBounds(int32_t Left, int32_t Top, int32_t ClientWidth, int32_t ClientHeight) {
   const bool resized = ClientWidth != FBounds.Width() || ClientHeight != FBounds.Height();
   FBounds = {Left, Top, Left + ClientWidth, Top + ClientHeight};
-  if (resized) FScreen.assign(static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0), 0);
+  if (!resized) return;
+  const size_t pixels = static_cast<size_t>(std::max(ClientWidth, 0)) * std::max(ClientHeight, 0);
+  FScreen.assign(pixels, 0);
+  RenewLent();
+}
+
+void THeadlessWindow::RenewLent() {
+  if (!FLends) return;
+  // Other memory than before, so that a form drawing into the old pixels draws where nothing shows.
+  std::vector<uint32_t>(static_cast<size_t>(std::max(FBounds.Width(), 0)) * std::max(FBounds.Height(), 0), kUndrawn)
+      .swap(FOwn);
+}
+
+bool THeadlessWindow::DirectSurface(TSurface& Surface) {
+  if (!FLends) return false;
+  Surface = {FOwn.data(), FBounds.Width(), FBounds.Height(), FBounds.Width()};
+  return true;
 }
 
 void THeadlessWindow::Present(const TSurface& Back, const std::vector<TRect>& Rects) {
@@ -60,7 +78,7 @@ uint32_t THeadlessWindow::ScreenPixel(int X, int Y) const {
 }
 
 std::unique_ptr<IBackendWindow> THeadlessBackend::CreateWindow(const TWindowParams& Params) {
-  auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params);
+  auto w = std::make_unique<THeadlessWindow>(static_cast<uint32_t>(FWindows.size() + 1), Params, LendSurfaces);
   w->FFocused = &FocusedWindow;
   FWindows.push_back(w.get());
   return std::make_unique<TTrackedWindow>(std::move(w), FWindows);
@@ -88,6 +106,7 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
 void THeadlessBackend::UserResize(THeadlessWindow* Window, int32_t ClientWidth, int32_t ClientHeight) {
   const TRect b = Window->Bounds();
   Window->SetBounds(b.Left, b.Top, ClientWidth, ClientHeight);
+  Window->RenewLent();
   TBackendEvent e;
   e.Kind = TBackendEventKind::Resized;
   e.WindowId = Window->Id();

@@ -11,8 +11,8 @@
 
 class THeadlessWindow final : public IBackendWindow {
  public:
-  friend class THeadlessBackend;
-  THeadlessWindow(uint32_t Id, const TWindowParams& Params);
+  // A window that lends its pixels keeps them apart from its screen, as a window system does.
+  THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends = false);
 
   uint32_t Id() const override { return FId; }
   void SetCaption(const std::string& Caption) override { FCaption = Caption; }
@@ -21,12 +21,17 @@ class THeadlessWindow final : public IBackendWindow {
   void Hide() override { FVisible = false; }
   bool Visible() const override { return FVisible; }
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override;
+  bool DirectSurface(TSurface& Surface) override;
   void SetCursor(TSystemCursor Cursor) override { FCursor = Cursor; }
   TPoint ClientOrigin() const override { return {FBounds.Left, FBounds.Top}; }
   void TakeFocus() override {
     if (FFocused) *FFocused = FId;
   }
   void SetFullScreen(bool Value) override { FFullScreen = Value; }
+  void SetIcon(const std::vector<TIconImage>& Images) override { FHasIcon = !Images.empty(); }
+
+  // What the lent pixels hold before anything is drawn into them.
+  static constexpr uint32_t kUndrawn = 0x00FF00FF;
 
   TWindowKind Kind() const { return FKind; }
   const std::string& Caption() const { return FCaption; }
@@ -42,6 +47,10 @@ class THeadlessWindow final : public IBackendWindow {
   void ClearPresented() { FPresented.clear(); }
 
  private:
+  friend class THeadlessBackend;
+  // Fresh lent memory, as a window system hands out with every size event; a frame not drawn again shows.
+  void RenewLent();
+
   uint32_t FId;
   TWindowKind FKind;
   std::string FCaption;
@@ -51,6 +60,8 @@ class THeadlessWindow final : public IBackendWindow {
   bool FFullScreen = false;
   TSystemCursor FCursor = TSystemCursor::Arrow;
   std::vector<uint32_t> FScreen;
+  bool FLends = false;
+  std::vector<uint32_t> FOwn;  // the pixels lent out
   int FPresentCount = 0;
   std::vector<TRect> FPresented;
   uint32_t* FFocused = nullptr;  // the backend's FocusedWindow
@@ -93,6 +104,8 @@ class THeadlessBackend final : public IBackend {
   int PixelsPerInch = 96;
   // The clock tests move by hand, and the screen popups are kept inside.
   uint64_t Clock = 0;
+  // Windows made from now on lend their pixels for the form to draw into.
+  bool LendSurfaces = false;
   TRect Screen{0, 0, 1280, 1024};
   uint32_t FocusedWindow = 0;
   // The visible window of that kind made last, or none.

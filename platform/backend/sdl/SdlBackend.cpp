@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,34 @@
 
 namespace {
 
+// With no session bus address in the environment, D-Bus starts looking for a bus by launching a helper
+// program (tens of milliseconds, and a bus process of its own where the helper is installed), only for
+// SDL to find no input method there. Where no session bus runs, SDL is told so while it starts; it
+// does not ask again later.
+class TNoSessionBusAutolaunch {
+ public:
+  TNoSessionBusAutolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || SessionBusRuns()) return;
+    FSet = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
+  }
+  ~TNoSessionBusAutolaunch() {
+    if (FSet) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  TNoSessionBusAutolaunch(const TNoSessionBusAutolaunch&) = delete;
+  TNoSessionBusAutolaunch& operator=(const TNoSessionBusAutolaunch&) = delete;
+
+ private:
+  // The per-user bus of a login session listens where the runtime directory says.
+  static bool SessionBusRuns() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || !*dir) return false;
+    struct stat st {};
+    return stat((std::string(dir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  }
+
+  bool FSet = false;
+};
+
 // Held by the backend and by each window, so that a window destroyed after the backend finds SDL shut down
 // rather than a dangling backend.
 struct TSdlShared {
@@ -42,8 +71,11 @@ struct TSdlShared {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL's default of 32 pixels turns quick clicks on two neighbouring things into a double click.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    {
+      const TNoSessionBusAutolaunch noAutolaunch;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+      }
     }
     VideoUp = true;
     SDL_StartTextInput();
@@ -113,7 +145,7 @@ class TSdlWindow final : public IBackendWindow {
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
-    if (icon) SetIcon(*icon);
+    if (icon) ApplyIcon(*icon);
   }
 
   ~TSdlWindow() override {
@@ -156,24 +188,42 @@ class TSdlWindow final : public IBackendWindow {
     SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
     if (!screen) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
     const TRect limit = Back.BoundsRect().Intersect(TRect{0, 0, screen->w, screen->h});
+    // Drawn straight into the window's pixels: they only need showing.
+    const bool copy = Back.Bits != screen->pixels;
     FDirty.clear();
-    const bool locked = SDL_MUSTLOCK(screen);
+    const bool locked = copy && SDL_MUSTLOCK(screen);
     if (locked && SDL_LockSurface(screen) != 0) {
       throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
     }
     for (const TRect& asked : Rects) {
       const TRect r = asked.Intersect(limit);
       if (r.IsEmpty()) continue;
-      const uint32_t* src = Back.Row(r.Top) + r.Left;
-      auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.Top) * screen->pitch +
-                  static_cast<ptrdiff_t>(r.Left) * screen->format->BytesPerPixel;
-      // A plain row copy when the screen takes 0x00RRGGBB words, which it does on every usual display.
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, Back.Stride * 4,
-                        screen->format->format, dst, screen->pitch);
+      if (copy) {
+        const uint32_t* src = Back.Row(r.Top) + r.Left;
+        auto* dst = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.Top) * screen->pitch +
+                    static_cast<ptrdiff_t>(r.Left) * screen->format->BytesPerPixel;
+        // A plain row copy when the screen takes 0x00RRGGBB words, which it does on every usual display.
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, src, Back.Stride * 4,
+                          screen->format->format, dst, screen->pitch);
+      }
       FDirty.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
     }
     if (locked) SDL_UnlockSurface(screen);
     if (!FDirty.empty()) SDL_UpdateWindowSurfaceRects(FWindow, FDirty.data(), static_cast<int>(FDirty.size()));
+  }
+
+  // The window surface holds 0x00RRGGBB words on every usual display; elsewhere the form keeps its own
+  // pixels and Present converts them.
+  bool DirectSurface(TSurface& Surface) override {
+    SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
+    if (!screen || SDL_MUSTLOCK(screen) || screen->format->format != SDL_PIXELFORMAT_RGB888 || screen->pitch % 4 != 0)
+      return false;
+    Surface = {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    return true;
+  }
+
+  void SetIcon(const std::vector<TIconImage>& Images) override {
+    if (const TIconImage* icon = LargestIcon(Images)) ApplyIcon(*icon);
   }
 
   // A hidden window takes the mode when it is shown.
@@ -219,7 +269,7 @@ class TSdlWindow final : public IBackendWindow {
   }
 
   // An icon SDL cannot take leaves the window system's default one: not worth failing the window for.
-  void SetIcon(const TIconImage& Icon) {
+  void ApplyIcon(const TIconImage& Icon) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Icon.Pixels.data()), Icon.Size,
                                                         Icon.Size, 32, Icon.Size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
