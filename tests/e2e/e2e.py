@@ -883,3 +883,26 @@ def main():
         sys.stderr.write("not an executable: %s\n" % EXE)
         sys.exit(2)
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+AWAY = (860, 20)  # over the form, off every picture wherever the tests put one
+
+
+class BoardTestCase(TestCase):
+    """A test of the board as the program shows it from its own picture folder."""
+
+    def show_board(self):
+        """The board at rest with the pointer off every picture; the program stays in self.app."""
+        box = self.sandbox()
+        self.app = self.start_app(box.exe)
+        win = self.wait_window(MAIN_CAPTION)
+        win.move_pointer(*AWAY)
+        glyphs = {n: read_bmp(box.image("%d.bmp" % n)) for n in range(1, PICTURES + 1)}
+        self.wait_board(win, glyphs, "the board at rest")
+        return win, glyphs
+
+    def wait_board(self, win, glyphs, what, **changes):
+        """Waits until the window shows the board with the changes that board_picture takes."""
+        expected = board_picture(glyphs, **changes)
+        return self.wait_picture(win, lambda img: differences(img, expected, 0, 0), what)

@@ -5,7 +5,7 @@ import signal
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 MIDDLE = (518, 498)  # inside the top picture
 ROUNDS = 6
 

@@ -8,7 +8,7 @@ import tempfile
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 PICTURES = e2e.PICTURES
 FORM = bytes(e2e.rgb(e2e.FORM_COLOR))
 

@@ -3,33 +3,24 @@ is held."""
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 STEP = e2e.CASCADE_STEP
 TOP = e2e.PICTURES * STEP  # the top picture's left and top in the client area
 WIDTH, HEIGHT = e2e.PICTURE_SIZE
 MIDDLE = (TOP + WIDTH // 2, TOP + HEIGHT // 2)
 # Over the form, off every picture. Keys go to the window that has the X input focus, which the harness
 # sets before each key; the pointer stays over the window all the same.
-AWAY = (860, 20)
+AWAY = e2e.AWAY
 FOCUS = e2e.rgb(e2e.FOCUS_RECT_COLOR)
 
 
-class Keyboard(e2e.TestCase):
+class Keyboard(e2e.BoardTestCase):
     def show_board_focused_on_top(self):
         """The board with the top picture clicked, so that it holds the focus, and the pointer gone off it."""
-        box = self.sandbox()
-        self.start_app(box.exe)
-        win = self.wait_window(MAIN_CAPTION)
-        win.move_pointer(*AWAY)
-        glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
-        self.wait_board(win, glyphs, "the board at rest")
+        win, glyphs = self.show_board()
         win.click(*MIDDLE)
         win.move_pointer(*AWAY)
         return win, glyphs
-
-    def wait_board(self, win, glyphs, what, **changes):
-        expected = e2e.board_picture(glyphs, **changes)
-        return self.wait_picture(win, lambda img: e2e.differences(img, expected, 0, 0), what)
 
     def assert_focus_rect(self, img, n):
         """The focus rectangle's row 3 and column 3 of picture n, which lie in its visible strips even when

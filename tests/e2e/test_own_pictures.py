@@ -10,8 +10,8 @@ import unittest
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
-AWAY = (860, 20)  # over the form, off every picture
+MAIN_CAPTION = e2e.MAIN_CAPTION
+AWAY = e2e.AWAY
 PACK = os.environ.get("PB_PACK_EXE")
 
 

@@ -2,11 +2,11 @@
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 PICTURES, STEP = e2e.PICTURES, e2e.CASCADE_STEP
 WIDTH, HEIGHT = e2e.PICTURE_SIZE
 TOP = PICTURES * STEP  # the top picture's left and top in the client area
-AWAY = (860, 20)  # over the form, off every picture
+AWAY = e2e.AWAY
 
 BORDER = e2e.rgb(e2e.NORMAL_LOOK.border)
 LIGHT = e2e.rgb(e2e.NORMAL_LOOK.light)

@@ -5,28 +5,14 @@ import time
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 TOP = e2e.PICTURES * e2e.CASCADE_STEP  # the top picture's left and top in the client area
 WIDTH, HEIGHT = e2e.PICTURE_SIZE
 MIDDLE = (TOP + WIDTH // 2, TOP + HEIGHT // 2)  # (518, 498), 118 and 98 inside the top picture
-AWAY = (860, 20)  # over the form, off every picture wherever these tests put one
+AWAY = e2e.AWAY
 
 
-class Pointer(e2e.TestCase):
-    def show_board(self):
-        box = self.sandbox()
-        self.app = self.start_app(box.exe)
-        win = self.wait_window(MAIN_CAPTION)
-        win.move_pointer(*AWAY)
-        glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
-        self.wait_board(win, glyphs, "the board at rest")
-        return win, glyphs
-
-    def wait_board(self, win, glyphs, what, **changes):
-        """Waits until the window shows the board with the changes that e2e.board_picture takes."""
-        expected = e2e.board_picture(glyphs, **changes)
-        return self.wait_picture(win, lambda img: e2e.differences(img, expected, 0, 0), what)
-
+class Pointer(e2e.BoardTestCase):
     def press_and_move(self, win, start, end, steps=8):
         """Presses the left button at start and moves in steps to end, without releasing."""
         win.move_pointer(*start)

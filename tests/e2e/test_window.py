@@ -8,12 +8,12 @@ import time
 
 import e2e
 
-MAIN_CAPTION = "VOLP ET [www.volp-et.example] for DARA"
+MAIN_CAPTION = e2e.MAIN_CAPTION
 STEP = e2e.CASCADE_STEP
 TOP = e2e.PICTURES * STEP
 WIDTH, HEIGHT = e2e.PICTURE_SIZE
 MIDDLE = (TOP + WIDTH // 2, TOP + HEIGHT // 2)
-AWAY = (860, 20)  # over the form, off every picture
+AWAY = e2e.AWAY
 
 
 class OtherWindow:
@@ -50,20 +50,7 @@ class OtherWindow:
             self.dpy = None
 
 
-class WindowBehaviour(e2e.TestCase):
-    def show_board(self):
-        box = self.sandbox()
-        self.start_app(box.exe)
-        win = self.wait_window(MAIN_CAPTION)
-        win.move_pointer(*AWAY)
-        glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
-        self.wait_board(win, glyphs, "the board at rest")
-        return win, glyphs
-
-    def wait_board(self, win, glyphs, what, **changes):
-        expected = e2e.board_picture(glyphs, **changes)
-        return self.wait_picture(win, lambda img: e2e.differences(img, expected, 0, 0), what)
-
+class WindowBehaviour(e2e.BoardTestCase):
     def settled_cursor(self, timeout=5.0):
         """The pointer shape once it reads the same twice in a row."""
         def settled():
