@@ -3,8 +3,8 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/PublishedProperties.h"
+#include "platform/ui/core/Dialogs.h"
+#include "platform/ui/streaming/PublishedProperties.h"
 
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 

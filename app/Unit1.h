@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/ui/Forms.h"
-#include "platform/ui/Streaming.h"
+#include "platform/ui/core/Forms.h"
+#include "platform/ui/streaming/Streaming.h"
 
 // "VOLP ET [", the maker's web address, "]": the application title, and the caption of message boxes.
 extern const char* const kApplicationTitle;

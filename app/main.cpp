@@ -9,7 +9,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "app/Unit1.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/graphics/Region.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "app/Unit1.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls/ColorSchemes.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 TColor TVOLPDesignButton::* const TVOLPDesignButton::kColorFields[ciCount] = {
     &TVOLPDesignButton::FColorFace,         &TVOLPDesignButton::FColorGrad,

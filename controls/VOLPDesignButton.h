@@ -6,8 +6,8 @@
 
 #include "controls/ButtonTypes.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Streaming.h"
+#include "platform/ui/core/Controls.h"
+#include "platform/ui/streaming/Streaming.h"
 
 class TVOLPDesignButton : public TCustomControl {
  public:

@@ -1,7 +1,7 @@
 // The button's pointer, focus and key handling, and its click.
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The button's published properties, in the order the button publishes them, for form descriptions.
 #include "controls/VOLPDesignButton.h"
 #include "platform/graphics/BmpEncoder.h"
-#include "platform/ui/PublishedProperties.h"
+#include "platform/ui/streaming/PublishedProperties.h"
 
 namespace {
 

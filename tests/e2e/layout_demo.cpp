@@ -7,8 +7,8 @@
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/PublishedProperties.h"
+#include "platform/ui/core/Forms.h"
+#include "platform/ui/streaming/PublishedProperties.h"
 
 namespace {
 

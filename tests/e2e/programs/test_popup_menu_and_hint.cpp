@@ -6,8 +6,9 @@
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Menus.h"
+#include "platform/ui/core/Forms.h"
+#include "platform/ui/menus/Menus.h"
+#include "platform/ui/popups/HintWindow.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ class TMenuForm : public TForm {
 int main() {
   try {
     TApplication application(CreateSdlBackend());
+    THintController::Install(application);
     TMenuForm* form = nullptr;
     application.CreateForm(form);
     application.Run();

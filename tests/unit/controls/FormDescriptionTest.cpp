@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "controls/VOLPDesignButton.h"
-#include "platform/ui/ActnList.h"
-#include "platform/ui/Menus.h"
-#include "platform/ui/PublishedProperties.h"
+#include "platform/ui/core/ActnList.h"
+#include "platform/ui/menus/Menus.h"
+#include "platform/ui/streaming/PublishedProperties.h"
 #include "support/HeadlessApp.h"
 
 namespace {

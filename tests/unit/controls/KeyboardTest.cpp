@@ -6,7 +6,7 @@
 
 #include "controls/ProbeButton.h"
 #include "platform/backend/VirtualKeys.h"
-#include "platform/ui/ActnList.h"
+#include "platform/ui/core/ActnList.h"
 #include "support/InputEvents.h"
 
 // Looks print by name in failure messages.

@@ -7,6 +7,7 @@
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
+#include "platform/ui/dragdrop/DragSession.h"
 #include "support/InputEvents.h"
 
 namespace {
@@ -57,6 +58,7 @@ class TSpy : public TCustomControl {
 // 80 x 60) has no drag handler.
 struct TRig {
   TRig() {
+    TDragSession::Install(*app.App);
     app.App->CreateForm(form);
     s = new TSpy(form, "S", Bounds(20, 20, 60, 60), log, 0);
     t = new TSpy(form, "T", Bounds(150, 20, 80, 80), log, 1);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/backend/VirtualKeys.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/HintWindow.h"
+#include "platform/ui/core/ExtCtrls.h"
+#include "platform/ui/popups/HintWindow.h"
 #include "support/InputEvents.h"
 
 namespace {
@@ -26,6 +26,7 @@ class TBox : public TCustomControl {
 // B (120, 20, 80 x 60) "Open", C (20, 100, 80 x 60) without a hint.
 struct TRig {
   TRig() {
+    THintController::Install(*app.App);
     app.App->CreateForm(form);
     form->SetBounds(100, 50, 300, 200);
     form->SetShowHint(true);
@@ -41,7 +42,7 @@ struct TRig {
     app.App->ProcessMessages();
   }
   const THintWindow* Hint() const {
-    const THintWindow* w = app.App->Hints().Window();
+    const THintWindow* w = THintController::Of(*app.App)->Window();
     return w && w->Visible() ? w : nullptr;
   }
   std::string Shown() const { return Hint() ? Hint()->Text() : "(none)"; }
@@ -182,7 +183,7 @@ TEST(Hints, AControlFreedUnderItsHintTakesTheHintAlong) {
   delete rig.a;
   EXPECT_EQ(rig.Shown(), "(none)");
   rig.Advance(kHintHidePause);
-  EXPECT_EQ(rig.app.App->Hints().HintControl(), nullptr);
+  EXPECT_EQ(THintController::Of(*rig.app.App)->HintControl(), nullptr);
 }
 
 TEST(Hints, AFormFreedWhileItsHintIsAwaitedIsForgotten) {
@@ -194,9 +195,9 @@ TEST(Hints, AFormFreedWhileItsHintIsAwaitedIsForgotten) {
   other->Show();
   TPointerState pointer;
   SendEvent(rig.app, other, pointer.Event(K::MouseMove, 10, 10));
-  EXPECT_EQ(rig.app.App->Hints().HintControl(), box);
+  EXPECT_EQ(THintController::Of(*rig.app.App)->HintControl(), box);
   delete other;
-  EXPECT_EQ(rig.app.App->Hints().HintControl(), nullptr);
+  EXPECT_EQ(THintController::Of(*rig.app.App)->HintControl(), nullptr);
   rig.Advance(kHintPause);
   EXPECT_EQ(rig.Shown(), "(none)");
 }

@@ -7,8 +7,8 @@
 
 #include "platform/backend/VirtualKeys.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/MenuWindow.h"
-#include "platform/ui/Menus.h"
+#include "platform/ui/menus/MenuWindow.h"
+#include "platform/ui/menus/Menus.h"
 #include "support/InputEvents.h"
 
 namespace {

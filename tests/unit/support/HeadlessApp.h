@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/core/Forms.h"
 
 struct THeadlessApp {
   explicit THeadlessApp(int PixelsPerInch = 96) {

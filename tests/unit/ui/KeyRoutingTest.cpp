@@ -6,7 +6,7 @@
 
 #include "platform/backend/VirtualKeys.h"
 #include "platform/system/SysUtils.h"
-#include "platform/ui/ActnList.h"
+#include "platform/ui/core/ActnList.h"
 #include "support/InputEvents.h"
 
 namespace {
@@ -113,39 +113,42 @@ struct TKeyFixture {
 
 // ---------------------------------------------------------------------------------------------------
 
-TEST(KeyDataToShiftState, ShiftAndCtrlFromTheEventAltOnlyFromBit29) {
-  TKeyFixture f;
+TEST(KeyDataToShiftState, TheKeyDataCarriesEveryModifierOfItsEvent) {
   struct Row {
     uint32_t mods;
-    int32_t keyData;
+    bool down, repeat;
     const char* expected;
+    bool previous, released;  // bits 30 and 31
   };
   const Row rows[] = {
-      {0, 0, ""},
-      {0, 1, ""},
-      {kModShift, 0, "S"},
-      {kModCtrl, 0, "C"},
-      {kModShift | kModCtrl, 0, "SC"},
-      {0, KF_ALTDOWN_BIT, "A"},
-      {0, KF_ALTDOWN_BIT | 1, "A"},
-      // The Alt key state itself is not read: only the key data tells.
-      {kModAlt, 0, ""},
-      {kModShift | kModCtrl | kModAlt, KF_ALTDOWN_BIT, "SCA"},
-      // A key-up's key data has bits 30 and 31 set besides.
-      {kModCtrl, static_cast<int32_t>(0xC0000001u), "C"},
-      {0, static_cast<int32_t>(0xE0000001u), "A"},
+      {0, true, false, "", false, false},
+      {kModShift, true, false, "S", false, false},
+      {kModCtrl, true, true, "C", true, false},
+      {kModAlt, true, false, "A", false, false},
+      {kModShift | kModCtrl, false, false, "SC", true, true},
+      {kModShift | kModCtrl | kModAlt, true, false, "SCA", false, false},
   };
   for (const Row& r : rows) {
-    // The modifiers are those of the event the application handled last.
-    f.Up(VK_SHIFT, r.mods);
-    EXPECT_EQ(ShiftText(KeyDataToShiftState(r.keyData)), r.expected) << r.mods << " " << r.keyData;
+    const int32_t data = KeyData(r.mods, r.down, r.repeat);
+    EXPECT_EQ(ShiftText(KeyDataToShiftState(data)), r.expected) << r.mods;
+    EXPECT_EQ(data & 0xFFFF, 1) << "repeat count";
+    EXPECT_EQ((data & (1 << 30)) != 0, r.previous) << r.mods;
+    EXPECT_EQ((data & static_cast<int32_t>(1u << 31)) != 0, r.released) << r.mods;
   }
 }
 
-TEST(KeyDataToShiftState, WithoutAnApplicationOnlyBit29Counts) {
+TEST(KeyDataToShiftState, NothingButTheKeyDataCounts) {
+  // No application and no event: the key data alone tells, whatever was pressed before.
   ASSERT_EQ(Application, nullptr);
   EXPECT_EQ(ShiftText(KeyDataToShiftState(KF_ALTDOWN_BIT)), "A");
+  EXPECT_EQ(ShiftText(KeyDataToShiftState(KF_SHIFTDOWN_BIT | KF_CTRLDOWN_BIT)), "SC");
   EXPECT_EQ(ShiftText(KeyDataToShiftState(0)), "");
+  {
+    TKeyFixture f;
+    f.Down(VK_SHIFT, kModShift);
+    // A message made without the bits has no Shift, though Shift is held.
+    EXPECT_EQ(ShiftText(KeyDataToShiftState(1)), "");
+  }
 }
 
 TEST(KeyDataToShiftState, AControlSeesTheModifiersOfItsOwnKey) {

@@ -1,0 +1,192 @@
+#include "platform/ui/core/Application.h"
+
+#include <algorithm>
+
+#include "platform/system/SysUtils.h"
+#include "platform/ui/core/Forms.h"
+#include "platform/ui/core/Seams.h"
+
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& List, const T* Item) {
+  List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+}
+
+template <class T>
+bool Holds(const std::vector<T*>& List, const T* Item) {
+  return std::find(List.begin(), List.end(), Item) != List.end();
+}
+
+}  // namespace
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(std::unique_ptr<IBackend> Backend) : TComponent(nullptr), FBackend(std::move(Backend)) {
+  if (Application != nullptr) throw EInvalidOperation("There is an application object already.");
+  Application = this;
+  FExeName = GetModuleFileName();
+}
+
+TApplication::~TApplication() {
+  FComponentState.Include(csDestroying);
+  // Forms go while the backend that made their windows still exists.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  // The services go newest first, each still able to unregister itself.
+  FDragService = nullptr;
+  while (!FServices.empty()) FServices.pop_back();
+  Application = nullptr;
+}
+
+void TApplication::AddInputFilter(IInputFilter* Filter) {
+  if (!Holds(FInputFilters, Filter)) FInputFilters.push_back(Filter);
+}
+
+void TApplication::RemoveInputFilter(IInputFilter* Filter) {
+  Erase(FInputFilters, Filter);
+  if (FInputGrab == Filter) FInputGrab = nullptr;
+}
+
+void TApplication::AddControlObserver(IControlObserver* Observer) {
+  if (!Holds(FControlObservers, Observer)) FControlObservers.push_back(Observer);
+}
+
+void TApplication::RemoveControlObserver(IControlObserver* Observer) { Erase(FControlObservers, Observer); }
+
+void TApplication::ControlRemoved(TControl* Control) {
+  // An observer may go while it hears of it.
+  for (IControlObserver* o : std::vector<IControlObserver*>(FControlObservers))
+    if (Holds(FControlObservers, o)) o->ControlRemoved(Control);
+}
+
+void TApplication::AddService(std::unique_ptr<TObject> Service) { FServices.push_back(std::move(Service)); }
+
+void TApplication::FormDestroyed(TCustomForm* Form) {
+  ControlRemoved(Form);
+  Erase(FForms, Form);
+  if (FMainForm == Form) FMainForm = nullptr;
+}
+
+bool TApplication::FilterEvent(const TBackendEvent& Event) {
+  for (IInputFilter* f : std::vector<IInputFilter*>(FInputFilters))
+    if (Holds(FInputFilters, f) && f->FilterEvent(Event)) return true;
+  return false;
+}
+
+bool TApplication::HelpKeyword(const std::string& Keyword) {
+  bool handled = false;
+  if (OnHelp) OnHelp(HELP_KEY, Keyword, 0, handled);
+  return handled;
+}
+
+bool TApplication::HelpContext(THelpContext Context) {
+  bool handled = false;
+  if (OnHelp) OnHelp(HELP_CONTEXT, std::string(), Context, handled);
+  return handled;
+}
+
+void TApplication::Initialize() {}
+
+const std::vector<TIconImage>& TApplication::Icon() {
+  if (FIconSource) {
+    FIcon = FIconSource();
+    FIconSource = nullptr;
+  }
+  return FIcon;
+}
+
+void TApplication::SetIcon(std::vector<TIconImage> Images) {
+  FIcon = std::move(Images);
+  FIconSource = nullptr;
+}
+
+void TApplication::SetIcon(std::function<std::vector<TIconImage>()> Draw) {
+  FIcon.clear();
+  FIconSource = std::move(Draw);
+}
+
+void TApplication::AfterFormCreated(TCustomForm* Form) {
+  FForms.push_back(Form);
+  if (!Form->OldCreateOrder()) Form->DoCreate();
+  if (FMainForm == nullptr) {
+    Form->HandleNeeded();
+    FMainForm = Form;
+  }
+}
+
+void TApplication::HandleException(const std::exception& E) {
+  const auto* ex = dynamic_cast<const Exception*>(&E);
+  std::string text = ex ? ex->Message() : std::string(E.what());
+  if (!text.empty() && text.back() != '.') text += '.';
+  FBackend->ShowMessageBox(FTitle, text, true);
+}
+
+void TApplication::HandleEvent(const TBackendEvent& Event) {
+  // Ends the program the way closing the main window does, whatever menu or hint is open.
+  if (Event.Kind == TBackendEventKind::Terminate) {
+    if (FMainForm)
+      FMainForm->Close();
+    else
+      Terminate();
+    return;
+  }
+  try {
+    if (FilterEvent(Event)) return;
+  } catch (const std::exception& e) {
+    HandleException(e);
+    return;
+  }
+  for (TCustomForm* f : FForms)
+    if (f->Window() && f->Window()->Id() == Event.WindowId) {
+      try {
+        f->HandleEvent(Event);
+        // A handler may have freed the form, or a filter.
+        for (IInputFilter* filter : std::vector<IInputFilter*>(FInputFilters))
+          if (Holds(FForms, f) && Holds(FInputFilters, filter)) filter->FormEventHandled(*f);
+      } catch (const std::exception& e) {
+        HandleException(e);
+      }
+      return;
+    }
+}
+
+void TApplication::Idle() {
+  FireTimers();
+  for (TCustomForm* f : FForms) {
+    try {
+      // A control may have moved under a still pointer.
+      f->UpdateHover();
+      f->PaintPending();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+    f->PresentPending();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  TBackendEvent ev;
+  while (!FTerminated && FBackend->PollEvent(ev)) HandleEvent(ev);
+  Idle();
+}
+
+void TApplication::Run() {
+  if (FMainForm == nullptr) return;
+  FMainForm->Show();
+  while (!FTerminated) {
+    TBackendEvent ev;
+    if (!FBackend->PollEvent(ev)) {
+      // The queue is empty: paint what is invalid, then wait, at most until the next timer is due.
+      Idle();
+      if (FTerminated) break;
+      if (const std::optional<uint32_t> wait = TimeToNextTimer()) {
+        const TWaitResult r = FBackend->WaitEventTimeout(ev, *wait);
+        if (r == TWaitResult::Closed) break;
+        if (r == TWaitResult::Timeout) continue;
+      } else if (!FBackend->WaitEvent(ev)) {
+        break;
+      }
+    }
+    HandleEvent(ev);
+  }
+}

@@ -1,0 +1,128 @@
+// The application object: it creates forms, runs the message loop and shows errors.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/ui/core/Classes.h"
+#include "platform/ui/layout/LayoutTypes.h"
+#include "platform/ui/core/UiFwd.h"
+
+// The application's help event: Command is HELP_KEY with Keyword, or HELP_CONTEXT with Context. A
+// handler that sets Handled keeps the key that asked for help from going on to the control.
+using THelpEvent = std::function<void(uint16_t Command, const std::string& Keyword, THelpContext Context,
+                                      bool& Handled)>;
+inline constexpr uint16_t HELP_CONTEXT = 0x0001;
+inline constexpr uint16_t HELP_KEY = 0x0101;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(std::unique_ptr<IBackend> Backend);
+  ~TApplication() override;
+
+  void Initialize();
+  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Creates the form from its description into Reference; the first form becomes the main form.
+  template <class TFormClass>
+  void CreateForm(TFormClass*& Reference) {
+    auto* form = new TFormClass(this);
+    Reference = form;
+    AfterFormCreated(form);
+  }
+
+  // Shows the main form and handles events until it is closed.
+  void Run();
+  // Handles what is queued now, then paints what it left invalid.
+  void ProcessMessages();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  const std::string& ExeName() const { return FExeName; }
+  // Where the program believes it lies; tests place it beside their own picture folders.
+  void SetExeName(const std::string& Value) { FExeName = Value; }
+
+  void HandleException(const std::exception& E);
+  IBackend& Backend() { return *FBackend; }
+  int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
+  // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
+  // window being shown does only after its first frame.
+  const std::vector<TIconImage>& Icon();
+  bool IconDrawn() const { return !FIconSource; }
+  void SetIcon(std::vector<TIconImage> Images);
+  void SetIcon(std::function<std::vector<TIconImage>()> Draw);
+
+  uint64_t TickCount() { return FBackend->TickCount(); }
+
+  // Help: a control asks for it (F1) with its keyword or context; OnHelp hears it. True when a handler
+  // set Handled.
+  bool HelpKeyword(const std::string& Keyword);
+  bool HelpContext(THelpContext Context);
+  THelpEvent OnHelp;
+
+  // --- Seams for what lies above the core (Seams.h) ---
+  // Filters see every event before the forms, in the order added; they remove themselves when they go.
+  void AddInputFilter(IInputFilter* Filter);
+  void RemoveInputFilter(IInputFilter* Filter);
+  // The filter that sees every pointer and key event, whatever window it is for (an open menu); the
+  // filters themselves ask whether they hold it.
+  void SetInputGrab(IInputFilter* Filter) { FInputGrab = Filter; }
+  IInputFilter* InputGrab() const { return FInputGrab; }
+  void AddControlObserver(IControlObserver* Observer);
+  void RemoveControlObserver(IControlObserver* Observer);
+  // A control leaves its form's tree (the form itself when it goes): every observer hears it.
+  void ControlRemoved(TControl* Control);
+  // Without one, BeginDrag does nothing.
+  IDragService* DragService() const { return FDragService; }
+  void SetDragService(IDragService* Service) { FDragService = Service; }
+  // Something the application keeps until it ends, after its forms: a drag service, a hint controller.
+  void AddService(std::unique_ptr<TObject> Service);
+  // The service of that class, if the application has one.
+  template <class T>
+  T* Service() const {
+    for (const auto& s : FServices)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  // Timers run from the message loop while registered.
+  void AddTimer(TTimer* Timer);
+  void RemoveTimer(TTimer* Timer);
+  // A form goes: the application forgets it.
+  void FormDestroyed(TCustomForm* Form);
+
+ private:
+  bool FilterEvent(const TBackendEvent& Event);
+  void FireTimers();
+  std::optional<uint32_t> TimeToNextTimer();
+  std::vector<IInputFilter*> FInputFilters;
+  IInputFilter* FInputGrab = nullptr;
+  std::vector<IControlObserver*> FControlObservers;
+  IDragService* FDragService = nullptr;
+  std::vector<std::unique_ptr<TObject>> FServices;
+  std::vector<TTimer*> FTimers;
+
+  void AfterFormCreated(TCustomForm* Form);
+  void HandleEvent(const TBackendEvent& Event);
+  void Idle();
+
+  std::unique_ptr<IBackend> FBackend;
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FMainForm = nullptr;
+  std::string FTitle;
+  std::string FExeName;
+  std::vector<TIconImage> FIcon;
+  std::function<std::vector<TIconImage>()> FIconSource;
+  bool FMainFormOnTaskBar = false;
+  bool FTerminated = false;
+};
+
+// The application object; it exists while a TApplication does.
+extern TApplication* Application;

@@ -1,0 +1,8 @@
+#include "platform/ui/core/Dialogs.h"
+
+#include "platform/ui/core/Forms.h"
+
+void ShowMessage(const std::string& Msg) {
+  if (Application == nullptr) return;
+  Application->Backend().ShowMessageBox(Application->Title(), Msg, false);
+}

@@ -1,0 +1,196 @@
+#include "platform/ui/core/Forms.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/TextEngine.h"
+#include "platform/system/SysUtils.h"
+
+namespace {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinControl(AOwner) {
+  SetVisible(false);
+  FOldCreateOrder = D.OldCreateOrder;
+  if (D.Caption) SetCaption(*D.Caption);
+  if (D.Color) SetColor(*D.Color);
+  TFont& font = *Font();
+  if (D.Font.Charset) font.SetCharset(*D.Font.Charset);
+  if (D.Font.Color) font.SetColor(*D.Font.Color);
+  if (D.Font.Height) font.SetHeight(*D.Font.Height);
+  if (D.Font.Name) font.SetName(*D.Font.Name);
+  if (D.Font.Style) font.SetStyle(*D.Font.Style);
+  font.SetPixelsPerInch(D.PixelsPerInch);
+  FPixelsPerInch = D.PixelsPerInch;
+  FTextHeight = D.TextHeight;
+
+  int clientWidth = D.ClientWidth.value_or(Width());
+  int clientHeight = D.ClientHeight.value_or(Height());
+  const int screen = Application ? Application->ScreenPixelsPerInch() : D.PixelsPerInch;
+  if (screen != D.PixelsPerInch && D.PixelsPerInch > 0 && D.TextHeight > 0) {
+    // The font follows the screen; the client area follows the font's new text height.
+    font.SetHeight(MulDiv(font.Height(), screen, D.PixelsPerInch));
+    font.SetPixelsPerInch(screen);
+    const int textHeight = MeasureText(font, "0").Height;
+    clientWidth = MulDiv(clientWidth, textHeight, D.TextHeight);
+    clientHeight = MulDiv(clientHeight, textHeight, D.TextHeight);
+    FPixelsPerInch = screen;
+    FTextHeight = textHeight;
+  }
+  SetBounds(D.Left.value_or(Left()), D.Top.value_or(Top()), clientWidth, clientHeight);
+  if (D.OnCreate) OnCreate = TFormMethodThunk{this, D.OnCreate};
+}
+
+TCustomForm::~TCustomForm() {
+  FComponentState.Include(csDestroying);
+  if (Application) Application->FormDestroyed(this);
+}
+
+void TCustomForm::DoCreate() {
+  if (!OnCreate) return;
+  try {
+    OnCreate(this);
+  } catch (const std::exception& e) {
+    if (Application)
+      Application->HandleException(e);
+    else
+      throw;
+  }
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!FWindow) return;
+  FWindow->SetBounds(Left(), Top(), Width(), Height());
+  if (resized) NewBackSurface();
+}
+
+void TCustomForm::NewBackSurface() {
+  // The window's pixels may lie elsewhere now, even at the same address: asked for afresh.
+  FBack.clear();
+  FDirect = nullptr;
+  FUpdateRegion = TRegion(ClientRect());
+  FPresentRegion.Clear();
+  BackSurface();
+}
+
+void TCustomForm::WindowResized(int AWidth, int AHeight) {
+  // The window has its new size already; the form follows without asking the window again. Only
+  // aligned and anchored controls move; nothing scales, and the new area shows the form's colour.
+  const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
+  TWinControl::SetBounds(Left(), Top(), AWidth, AHeight);
+  // Lent pixels are handed out anew with every size event, holding nothing of the last frame.
+  if (resized || FDirect)
+    NewBackSurface();
+  else
+    FPresentRegion = TRegion(ClientRect());  // the window system may have dropped its pixels all the same
+}
+
+void TCustomForm::SetFullScreen(bool Value) {
+  FFullScreen = Value;
+  // The form takes the screen's size at once, so that its client size is right before the window
+  // system gets round to resizing the window.
+  if (Value && Application) {
+    const TRect s = Application->Backend().ScreenBounds();
+    SetBounds(s.Left, s.Top, s.Width(), s.Height());
+  }
+  if (FWindow) FWindow->SetFullScreen(Value);
+}
+
+void TCustomForm::HandleNeeded() {
+  if (FWindow) return;
+  if (!Application) throw EInvalidOperation("A form needs the application object.");
+  TWindowParams params;
+  params.Caption = Caption();
+  params.Left = Left();
+  params.Top = Top();
+  params.ClientWidth = Width();
+  params.ClientHeight = Height();
+  FIconDue = !Application->IconDrawn();
+  params.Icon = FIconDue ? nullptr : &Application->Icon();
+  params.FullScreen = FFullScreen;
+  FWindow = Application->Backend().CreateWindow(params);
+  BackSurface();
+  FUpdateRegion = TRegion(ClientRect());
+  LayoutChanged();
+}
+
+void TCustomForm::Show() {
+  HandleNeeded();
+  SetVisible(true);
+  // The first frame is complete before the window appears.
+  PaintPending();
+  FWindow->Show();
+  // The window system's own pointer until the first move over the window would be another shape.
+  ShowCursorOf(FHover);
+  FPresentRegion = TRegion(ClientRect());
+  PresentPending();
+  // Nothing of the first frame waits for the icon.
+  if (FIconDue && Application) {
+    FIconDue = false;
+    FWindow->SetIcon(Application->Icon());
+  }
+}
+
+void TCustomForm::Close() {
+  if (OnClose) OnClose(this);
+  if (FWindow) FWindow->Hide();
+  SetVisible(false);
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control == FActiveControl) return;
+  TWinControl* old = FActiveControl;
+  FActiveControl = Control;
+  if (old) {
+    if (old->OnExit) old->OnExit(old);
+    old->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(Control), 0);
+  }
+  // The handlers above may have moved the focus again.
+  if (Control && FActiveControl == Control) {
+    if (Control->OnEnter) Control->OnEnter(Control);
+    Control->Perform(WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  }
+}
+
+void TCustomForm::ControlRemoved(TControl* Control) {
+  if (IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
+  if (IsWithin(FCapture, Control)) FCapture = nullptr;
+  if (IsWithin(FHover, Control)) FHover = nullptr;
+  if (Application) Application->ControlRemoved(Control);
+  if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
+    const TPoint o = Control->FormOrigin();
+    InvalidateRect(Bounds(o.X, o.Y, Control->Width(), Control->Height()));
+  }
+  FVisibleCache.erase(Control);
+  LayoutChanged();
+}
+
+void TCustomForm::HandleEvent(const TBackendEvent& Event) {
+  switch (Event.Kind) {
+    case TBackendEventKind::CloseRequest: Close(); break;
+    case TBackendEventKind::Expose: FPresentRegion = TRegion(ClientRect()); break;
+    case TBackendEventKind::MouseMove:
+    case TBackendEventKind::MouseDown:
+    case TBackendEventKind::MouseUp:
+    case TBackendEventKind::PointerLeftWindow: HandlePointer(Event); break;
+    case TBackendEventKind::KeyDown:
+    case TBackendEventKind::KeyUp: HandleKey(Event); break;
+    case TBackendEventKind::Char: HandleChar(Event); break;
+    case TBackendEventKind::Resized: WindowResized(Event.Width, Event.Height); break;
+    case TBackendEventKind::FocusIn:
+    case TBackendEventKind::FocusOut: HandleWindowFocus(Event.Kind == TBackendEventKind::FocusIn); break;
+    default: break;
+  }
+}

@@ -1,0 +1,181 @@
+// Forms: a form is one window of the window system, built from a form description. Its paint cycle,
+// pointer routing and key routing live in PaintCycle.cpp, PointerRouting.cpp and KeyRouting.cpp.
+#pragma once
+
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/ui/core/Application.h"
+#include "platform/ui/core/Controls.h"
+#include "platform/ui/core/KeyRouting.h"
+
+class TCustomForm;
+using TFormMethod = void (TCustomForm::*)(TObject* Sender);
+
+// What a form description holds: the values a designer set. Every value left out keeps the platform's
+// default. The description is made at PixelsPerInch with the font's TextHeight; on a screen with
+// another resolution the form scales its font, and its client size with the scaled font's text height.
+struct TFormDescription {
+  std::optional<int> Left, Top, ClientWidth, ClientHeight;
+  std::optional<std::string> Caption;
+  std::optional<TColor> Color;
+  struct {
+    std::optional<TFontCharset> Charset;
+    std::optional<TColor> Color;
+    std::optional<int> Height;
+    std::optional<std::string> Name;
+    std::optional<TFontStyles> Style;
+  } Font;
+  bool OldCreateOrder = false;
+  TFormMethod OnCreate = nullptr;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+};
+
+// An event handler that is a method of a form; a form description names it by the method's name.
+struct TFormMethodThunk {
+  TCustomForm* Form;
+  TFormMethod Method;
+  void operator()(TObject* Sender) const { (Form->*Method)(Sender); }
+};
+
+template <class TDerivedForm>
+TFormMethod FormMethod(void (TDerivedForm::*Method)(TObject*)) {
+  return static_cast<TFormMethod>(Method);
+}
+
+class TCustomForm : public TWinControl {
+ public:
+  TCustomForm(TComponent* AOwner, const TFormDescription& Description);
+  ~TCustomForm() override;
+
+  int ClientWidth() const override { return Width(); }
+  int ClientHeight() const override { return Height(); }
+  void SetClientWidth(int Value) { SetWidth(Value); }
+  void SetClientHeight(int Value) { SetHeight(Value); }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  int TextHeight() const { return FTextHeight; }
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  // The client area covers the screen, with no window frame.
+  bool FullScreen() const { return FFullScreen; }
+  void SetFullScreen(bool Value);
+  // Set by a form description, which also says at which resolution it was made.
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnClose;
+
+  // Runs OnCreate; an error it raises goes to the application's error box and the program goes on.
+  void DoCreate();
+  // Creates the form's window (hidden) if it has none yet.
+  void HandleNeeded();
+  bool HandleAllocated() const override { return FWindow != nullptr; }
+  void Show();
+  void Close();
+
+  // The paint cycle: invalid areas collected here are erased and repainted when the queue is empty.
+  void InvalidateRect(const TRect& R);
+  const TRegion& UpdateRegion() const { return FUpdateRegion; }
+  void PaintPending();
+  // Pixels drawn on the back surface that the screen has not got yet.
+  void NoteDrawn(const TRect& R);
+  void PresentPending();
+  // The window's own pixels where it lends them, else a surface of the form's.
+  TSurface BackSurface();
+  IBackendWindow* Window() const { return FWindow.get(); }
+
+  // The parts of Control (form coordinates) that no visible sibling above it, or above one of its
+  // parents, covers, inside every parent's client area.
+  const TRegion& VisibleRegion(const TControl* Control);
+  void LayoutChanged() { ++FLayoutGeneration; }
+  // Changes whenever what lies where on the form may have changed; never 0.
+  uint64_t LayoutGeneration() const { return FLayoutGeneration; }
+
+  void HandleEvent(const TBackendEvent& Event);
+  // The topmost visible control at a point of the client area, or none.
+  TControl* ControlAtPos(TPoint P) const;
+  TControl* MouseCapture() const { return FCapture; }
+  TControl* ControlUnderPointer() const { return FHover; }
+  // The pointer as the last pointer event on the window left it, in client coordinates.
+  TPoint PointerPos() const { return FPointer; }
+  // Finds the control under the pointer again and tells the old and the new one.
+  void UpdateHover();
+  // Moves the focus to the next (or previous) focusable control in tab order.
+  void SelectNext(bool GoForward);
+  // A control leaves the form's tree: forget every reference to it and its children.
+  void ControlRemoved(TControl* Control);
+  // The control's pointer shape changed; show it if the pointer is over the control.
+  void CursorChanged(TControl* Control);
+
+ protected:
+  friend class TWinControl;
+  void CMDialogKey(TMessage& Message) override;
+
+ private:
+  void PaintControls(TWinControl* Parent, const TRegion& Update);
+  // A back surface of the client size, all of it to be painted.
+  void NewBackSurface();
+  void WindowResized(int AWidth, int AHeight);
+  void HandlePointer(const TBackendEvent& Event);
+  void HandleKey(const TBackendEvent& Event);
+  void HandleChar(const TBackendEvent& Event);
+  void HandleWindowFocus(bool Gained);
+  void ShowCursorOf(const TControl* Control);
+  // The control that counts as under the pointer now: the topmost one, or during a capture only the
+  // capturing one.
+  TControl* HoverCandidate() const;
+
+  TControl* FCapture = nullptr;
+  TControl* FHover = nullptr;
+  TPoint FPointer;
+  bool FPointerInside = false;
+  // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
+  // window systems still report what it typed (a control character, or with Alt held the letter
+  // itself) before the next key event.
+  bool FKeyDownClaimed = false;
+  // Keys pressed while the window had the keyboard focus and not yet released. The window system also
+  // reports releases (and repeats) of keys pressed elsewhere or held while the focus was away; those
+  // belong to no press here and go nowhere.
+  std::bitset<65536> FKeysDown;
+
+  std::unique_ptr<IBackendWindow> FWindow;
+  std::vector<uint32_t> FBack;
+  const uint32_t* FDirect = nullptr;  // the window's pixels last drawn into, or none
+  bool FIconDue = false;              // the window was made before the icon was drawn
+  TRegion FUpdateRegion;
+  TRegion FPresentRegion;
+  TWinControl* FActiveControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  bool FKeyPreview = false;
+  bool FOldCreateOrder = false;
+  bool FFullScreen = false;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+  uint64_t FLayoutGeneration = 1;
+  struct TVisibleCache {
+    uint64_t Generation = 0;
+    TRegion Region;
+  };
+  // Node-based, so a region handed out stays put while others are added.
+  std::unordered_map<const TControl*, TVisibleCache> FVisibleCache;
+};
+
+class TForm : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+};

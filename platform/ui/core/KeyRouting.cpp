@@ -1,0 +1,132 @@
+// Key routing: dialog keys and accelerators to the form first, the rest to the focused control; the
+// tab order walk.
+#include "platform/ui/core/Forms.h"
+
+#include <algorithm>
+
+#include "platform/backend/VirtualKeys.h"
+#include "platform/system/AccelPrefix.h"
+#include "platform/ui/core/Seams.h"
+
+namespace {
+
+uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+// Help for the control or, where it has none set, the nearest parent that has: a keyword when its help
+// type is htKeyword, a context when htContext. True when the application's help handler took it.
+bool RequestHelp(const TControl* Control) {
+  if (Application == nullptr) return false;
+  for (const TControl* c = Control; c; c = c->Parent()) {
+    if (c->HelpType() == htKeyword && !c->HelpKeyword().empty()) return Application->HelpKeyword(c->HelpKeyword());
+    if (c->HelpType() == htContext && c->HelpContext() != 0) return Application->HelpContext(c->HelpContext());
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsAccel(uint32_t CharCode, const std::string& Caption) {
+  const TAccelCaption caption = ParseAccelPrefixes(Caption);
+  return caption.AccelIndex >= 0 && AsciiUpper(caption.Accel) == AsciiUpper(CharCode);
+}
+
+void TCustomForm::SelectNext(bool GoForward) {
+  // Every windowed control in tab order, so that the walk starts at the focused control even when that
+  // is no tab stop.
+  std::vector<TWinControl*> all;
+  const auto collect = [&all](const TWinControl* Parent, const auto& Self) -> void {
+    for (TWinControl* w : Parent->FTabList) {
+      all.push_back(w);
+      Self(w, Self);
+    }
+  };
+  collect(this, collect);
+  const size_t n = all.size();
+  if (n == 0) return;
+  const auto it = std::find(all.begin(), all.end(), FActiveControl);
+  size_t at = it != all.end() ? static_cast<size_t>(it - all.begin()) : GoForward ? n - 1 : 0;
+  for (size_t step = 0; step < n; ++step) {
+    at = GoForward ? (at + 1) % n : (at + n - 1) % n;
+    if (all[at]->TabStop() && all[at]->CanFocus()) {
+      all[at]->SetFocus();
+      return;
+    }
+  }
+}
+
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  const uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
+  if (!shift.Contains(ssAlt)) {
+    if (key == VK_TAB && !shift.Contains(ssCtrl)) {
+      SelectNext(!shift.Contains(ssShift));
+      Message.Result = 1;
+      return;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+      if (FActiveControl) SelectNext(key == VK_RIGHT || key == VK_DOWN);
+      Message.Result = 1;
+      return;
+    }
+  }
+  TWinControl::CMDialogKey(Message);
+}
+
+void TCustomForm::HandleKey(const TBackendEvent& Event) {
+  const bool alt = Event.Modifiers & kModAlt;
+  const bool down = Event.Kind == TBackendEventKind::KeyDown;
+  const int32_t keyData = KeyData(Event.Modifiers, down, Event.Repeat);
+  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  const uint16_t key = Event.VirtualKey;
+  FKeyDownClaimed = false;
+  if (down && !Event.Repeat) FKeysDown.set(key);
+  if (!FKeysDown.test(key)) return;
+  if (!down) FKeysDown.reset(key);
+  if (IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->HandleKey(Event)) return;
+  const bool noModifiers = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == 0;
+  if (down && !Event.Repeat && key == VK_F1 && noModifiers && RequestHelp(focused)) {
+    FKeyDownClaimed = true;
+    return;
+  }
+  if (down) {
+    // Keys that steer the dialog go to the form first; a claimed one goes no further.
+    static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    if (std::find(std::begin(kDialogKeys), std::end(kDialogKeys), key) != std::end(kDialogKeys) &&
+        Perform(CM_DIALOGKEY, key, keyData) != 0) {
+      FKeyDownClaimed = true;
+      return;
+    }
+    if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+      // Not every window system types a character with Alt held: offer the key's own as an accelerator.
+      const uint32_t ch = key >= 'A' && key <= 'Z' && !(Event.Modifiers & kModShift) ? key + 32u : key;
+      if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) {
+        FKeyDownClaimed = true;
+        return;
+      }
+    }
+  }
+  const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  focused->Perform(msg, key, keyData);
+  const bool shiftOnly = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == kModShift;
+  if (down && (key == VK_APPS || (key == VK_F10 && shiftOnly)) && focused == (FActiveControl ? FActiveControl : this))
+    focused->Perform(WM_CONTEXTMENU, 0, PointToLParam(-1, -1));
+}
+
+void TCustomForm::HandleChar(const TBackendEvent& Event) {
+  // What a claimed key-down typed is dropped, so the key acts once.
+  if (FKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt))) return;
+  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  const int32_t keyData = KeyData(Event.Modifiers, true, false);
+  if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&
+      Perform(CM_DIALOGCHAR, Event.Character, keyData) != 0)
+    return;
+  focused->Perform(WM_CHAR, Event.Character, keyData);
+}
+
+void TCustomForm::HandleWindowFocus(bool Gained) {
+  // Keys held now were pressed while the focus was elsewhere, or are released there.
+  FKeysDown.reset();
+  FKeyDownClaimed = false;
+  // The focused control keeps its place; it only hears that its window lost or got the focus.
+  if (FActiveControl) FActiveControl->Perform(Gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+}

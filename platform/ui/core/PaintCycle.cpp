@@ -1,0 +1,117 @@
+// The paint cycle: what is invalid is collected, erased in the form's colour and repainted by the
+// controls when the queue is empty; what they drew reaches the screen in one present.
+#include "platform/ui/core/Forms.h"
+
+#include "platform/graphics/Surface.h"
+
+void TCustomForm::InvalidateRect(const TRect& R) {
+  const TRect r = R.Intersect(ClientRect());
+  if (!r.IsEmpty()) FUpdateRegion.Include(r);
+}
+
+void TCustomForm::NoteDrawn(const TRect& R) {
+  // Repeated touches of one area are common while painting; skip the region work then.
+  for (const TRect& have : FPresentRegion.Rects())
+    if (have.Left <= R.Left && have.Top <= R.Top && have.Right >= R.Right && have.Bottom >= R.Bottom) return;
+  FPresentRegion.Include(R);
+}
+
+const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
+  TVisibleCache& entry = FVisibleCache[Control];
+  if (entry.Generation == FLayoutGeneration) return entry.Region;
+  entry.Generation = FLayoutGeneration;
+  TRegion& region = entry.Region;
+  region.Clear();
+  if (Control == this) {
+    region.Include(ClientRect());
+    return region;
+  }
+  const TPoint origin = Control->FormOrigin();
+  region.Include(Bounds(origin.X, origin.Y, Control->Width(), Control->Height()));
+  for (const TControl* c = Control; c != this; c = c->Parent()) {
+    const TWinControl* parent = c->Parent();
+    if (parent == nullptr || !c->Visible()) {
+      region.Clear();
+      return region;
+    }
+    const TPoint po = parent->FormOrigin();
+    region.IntersectWith(Bounds(po.X, po.Y, parent->ClientWidth(), parent->ClientHeight()));
+    bool above = false;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      const TControl* s = parent->Controls(i);
+      if (s == c) {
+        above = true;
+        continue;
+      }
+      if (above && s->Visible()) region.Subtract(Bounds(po.X + s->Left(), po.Y + s->Top(), s->Width(), s->Height()));
+    }
+  }
+  return region;
+}
+
+void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->Visible()) continue;
+    const TPoint o = c->FormOrigin();
+    if (!Update.Intersects(Bounds(o.X, o.Y, c->Width(), c->Height()))) continue;
+    // A control that the update shows nothing of is not asked to paint; its children may still be.
+    bool seen = false;
+    for (const TRect& r : VisibleRegion(c).Rects())
+      if (Update.Intersects(r)) {
+        seen = true;
+        break;
+      }
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      if (!seen) {
+        PaintControls(w, Update);
+        continue;
+      }
+      w->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&Update), 0);
+      PaintControls(w, Update);
+    }
+  }
+}
+
+TSurface TCustomForm::BackSurface() {
+  TSurface direct;
+  const bool lent = FWindow && FWindow->DirectSurface(direct) && direct.Width == Width() && direct.Height == Height();
+  const size_t pixels = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+  if (!lent && FBack.size() != pixels) FBack.assign(pixels, 0);
+  const uint32_t* now = lent ? direct.Bits : nullptr;
+  if (now != FDirect) {
+    // Other memory than the last frame was drawn into: none of it shows that frame yet.
+    FDirect = now;
+    FUpdateRegion = TRegion(ClientRect());
+    if (lent) std::vector<uint32_t>().swap(FBack);
+  }
+  return lent ? direct : TSurface{FBack.data(), Width(), Height(), Width()};
+}
+
+void TCustomForm::PaintPending() {
+  if (!FWindow || FUpdateRegion.IsEmpty()) return;
+  // What the controls invalidate while they paint is left for the next cycle.
+  TRegion update = std::move(FUpdateRegion);
+  FUpdateRegion.Clear();
+  update.IntersectWith(ClientRect());
+  const TSurface back = BackSurface();
+  const uint32_t erase = ColorToPixel(ColorToRGB(Color()));
+  for (const TRect& r : update.Rects()) FillClipped(back, update, r, erase);
+  // Known before the controls draw, so that their drawing finds it covered already.
+  FPresentRegion.Include(update);
+  PaintControls(this, update);
+}
+
+void TCustomForm::PresentPending() {
+  if (!FWindow || FPresentRegion.IsEmpty() || !FWindow->Visible()) return;
+  const uint32_t* painted = FDirect;
+  TSurface back = BackSurface();
+  // The window handed out other pixels since the paint (a size event): they hold nothing of the frame.
+  if (FDirect != painted) {
+    PaintPending();
+    back = BackSurface();
+  }
+  FPresentRegion.IntersectWith(ClientRect());
+  FWindow->Present(back, FPresentRegion.Rects());
+  FPresentRegion.Clear();
+}

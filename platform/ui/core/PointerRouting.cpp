@@ -1,0 +1,117 @@
+// Pointer routing: which control a pointer event goes to, capture, enter/leave and the pointer shape.
+#include "platform/ui/core/Forms.h"
+
+#include "platform/ui/core/Seams.h"
+
+namespace {
+
+uint32_t MouseMessage(TBackendEventKind kind, TBackendMouseButton b, bool dbl) {
+  static constexpr uint32_t kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  static constexpr uint32_t kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  static constexpr uint32_t kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+  const auto i = static_cast<size_t>(b);
+  if (kind == TBackendEventKind::MouseUp) return kUp[i];
+  return dbl ? kDouble[i] : kDown[i];
+}
+
+}  // namespace
+
+TControl* TCustomForm::ControlAtPos(TPoint P) const {
+  // Controls may hang out of the window; what lies outside is not under the pointer.
+  if (!ClientRect().Contains(P)) return nullptr;
+  const TWinControl* parent = this;
+  TControl* found = nullptr;
+  for (;;) {
+    TControl* hit = nullptr;
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+      TControl* c = parent->Controls(i);
+      const TPoint o = c->FormOrigin();
+      if (c->Visible() && Bounds(o.X, o.Y, c->Width(), c->Height()).Contains(P)) {
+        hit = c;
+        break;
+      }
+    }
+    if (hit == nullptr) return found;
+    found = hit;
+    parent = dynamic_cast<TWinControl*>(hit);
+    if (parent == nullptr) return found;
+  }
+}
+
+void TCustomForm::ShowCursorOf(const TControl* Control) {
+  TCursor shape = Control ? Control->Cursor() : Cursor();
+  // A drag shows its own shape wherever the pointer is.
+  if (const IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->Started())
+    shape = drag->Cursor();
+  if (FWindow) FWindow->SetCursor(SystemCursor(shape));
+}
+
+void TCustomForm::CursorChanged(TControl* Control) {
+  // The capture owns the pointer: its shape is shown wherever the pointer is.
+  const TControl* shown = FCapture ? FCapture : FHover;
+  if (Control == shown || (Control == this && shown == nullptr)) ShowCursorOf(shown);
+}
+
+TControl* TCustomForm::HoverCandidate() const {
+  if (!FPointerInside) return nullptr;
+  if (FCapture == nullptr) return ControlAtPos(FPointer);
+  // While a control holds the capture nothing else is entered; it is under the pointer inside its own
+  // rectangle, whatever lies above it.
+  const TPoint o = FCapture->FormOrigin();
+  const TRect r = Bounds(o.X, o.Y, FCapture->Width(), FCapture->Height()).Intersect(ClientRect());
+  return FCapture->Visible() && r.Contains(FPointer) ? FCapture : nullptr;
+}
+
+void TCustomForm::UpdateHover() {
+  TControl* now = HoverCandidate();
+  if (now == FHover) return;
+  TControl* old = FHover;
+  FHover = now;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+  // The leave handler may have moved controls under the pointer.
+  if (FHover == now && now) now->Perform(CM_MOUSEENTER, 0, 0);
+  ShowCursorOf(FCapture ? FCapture : FHover);
+}
+
+void TCustomForm::HandlePointer(const TBackendEvent& Event) {
+  FPointer = {Event.X, Event.Y};
+  if (Event.Kind == TBackendEventKind::PointerLeftWindow) {
+    FPointerInside = false;
+    UpdateHover();
+    return;
+  }
+  FPointerInside = ClientRect().Contains(FPointer);
+  const bool leftUp = Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Left;
+  if (IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->HandlePointer(this, Event)) {
+    if (leftUp) FCapture = nullptr;
+    UpdateHover();
+    if (leftUp) ShowCursorOf(FHover);
+    return;
+  }
+  TControl* target = FCapture ? FCapture : ControlAtPos(FPointer);
+  // Inside a disabled parent a control is as disabled as the parent.
+  bool enabled = target != nullptr;
+  for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
+  if (Event.Kind == TBackendEventKind::MouseDown && Event.Button == TBackendMouseButton::Left && enabled)
+    FCapture = target;
+  if (enabled) {
+    const TPoint o = target->FormOrigin();
+    const LPARAM pos = PointToLParam(Event.X - o.X, Event.Y - o.Y);
+    const WPARAM keys = MouseKeys(Event.ButtonsHeld, Event.Modifiers);
+    if (Event.Kind == TBackendEventKind::MouseMove)
+      target->Perform(WM_MOUSEMOVE, keys, pos);
+    else
+      target->Perform(MouseMessage(Event.Kind, Event.Button, Event.DoubleClick), keys, pos);
+    // The context menu comes after the control's own handling of the release, if the control is still there.
+    if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Right &&
+        (FCapture ? FCapture : ControlAtPos(FPointer)) == target) {
+      const TPoint screen = FWindow->ClientOrigin();
+      target->Perform(WM_CONTEXTMENU, 0, PointToLParam(screen.X + Event.X, screen.Y + Event.Y));
+    }
+  }
+  const bool released = leftUp && FCapture != nullptr;
+  if (leftUp) FCapture = nullptr;
+  UpdateHover();
+  // The shape follows the pointer again, even where the control under it has not changed.
+  if (released) ShowCursorOf(FHover);
+}

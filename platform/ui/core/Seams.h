@@ -1,0 +1,40 @@
+// The seams by which the parts above the core plug into it: popups, menus, hints and drag-and-drop
+// register here, so the core calls them without knowing them.
+#pragma once
+
+#include "platform/graphics/Types.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/UiFwd.h"
+
+// Sees each event of the window system before the forms, in the order the filters were added.
+class IInputFilter {
+ public:
+  virtual ~IInputFilter() = default;
+  // True when the filter used the event up: no other filter and no form sees it.
+  virtual bool FilterEvent(const TBackendEvent& Event) = 0;
+  // A form has handled an event; what lies under the pointer may have changed.
+  virtual void FormEventHandled(TCustomForm& /*Form*/) {}
+};
+
+// Told when a control leaves its form's tree for good or for a while (a form being destroyed is one).
+class IControlObserver {
+ public:
+  virtual ~IControlObserver() = default;
+  virtual void ControlRemoved(TControl* Control) = 0;
+};
+
+// The drag in progress, if any; the core's BeginDrag and EndDrag start and end it, and the form hands
+// it the pointer and the keys while it runs.
+class IDragService {
+ public:
+  virtual ~IDragService() = default;
+  virtual TControl* Source() const = 0;
+  // A drag is on and past its threshold; its pointer shape is Cursor().
+  virtual bool Started() const = 0;
+  virtual TCursor Cursor() const = 0;
+  virtual void Begin(TControl* Source, bool Immediate, int Threshold) = 0;
+  virtual void End(bool Drop) = 0;
+  // Events of the form's window; true when the drag used them up.
+  virtual bool HandlePointer(TCustomForm* Form, const TBackendEvent& Event) = 0;
+  virtual bool HandleKey(const TBackendEvent& Event) = 0;
+};

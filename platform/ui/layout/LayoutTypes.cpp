@@ -1,0 +1,88 @@
+#include "platform/ui/layout/LayoutTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/system/SysUtils.h"
+
+namespace {
+
+void CheckSize(int Value, const char* What) {
+  if (Value < 0) throw EInvalidOperation(std::string(What) + " cannot be negative (" + IntToStr(Value) + ").");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TMargins and TSizeConstraints
+
+void TMargins::Change(int& Field, int Value) {
+  CheckSize(Value, "A margin");
+  if (Field == Value) return;
+  Field = Value;
+  if (OnChange) OnChange();
+}
+
+void TMargins::SetBounds(int ALeft, int ATop, int ARight, int ABottom) {
+  for (const int v : {ALeft, ATop, ARight, ABottom}) CheckSize(v, "A margin");
+  if (ALeft == FLeft && ATop == FTop && ARight == FRight && ABottom == FBottom) return;
+  FLeft = ALeft;
+  FTop = ATop;
+  FRight = ARight;
+  FBottom = ABottom;
+  if (OnChange) OnChange();
+}
+
+int TSizeConstraints::Constrain(int Size, int Min, int Max) {
+  if (Max > 0) Size = std::min(Size, Max);
+  if (Min > 0) Size = std::max(Size, Min);
+  return Size;
+}
+
+void TSizeConstraints::SetMinWidth(int Value) {
+  CheckSize(Value, "A size constraint");
+  FMinWidth = Value;
+  if (FMaxWidth > 0 && FMaxWidth < Value) FMaxWidth = Value;
+  Changed();
+}
+
+void TSizeConstraints::SetMinHeight(int Value) {
+  CheckSize(Value, "A size constraint");
+  FMinHeight = Value;
+  if (FMaxHeight > 0 && FMaxHeight < Value) FMaxHeight = Value;
+  Changed();
+}
+
+void TSizeConstraints::SetMaxWidth(int Value) {
+  CheckSize(Value, "A size constraint");
+  FMaxWidth = Value;
+  if (Value > 0 && FMinWidth > Value) FMinWidth = Value;
+  Changed();
+}
+
+void TSizeConstraints::SetMaxHeight(int Value) {
+  CheckSize(Value, "A size constraint");
+  FMaxHeight = Value;
+  if (Value > 0 && FMinHeight > Value) FMinHeight = Value;
+  Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Anchors
+
+// One axis of an anchored control: its position and size for the parent's new extent.
+void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewExtent, int& OutPos, int& OutSize) {
+  const int delta = NewExtent - OldExtent;
+  OutPos = Pos;
+  OutSize = Size;
+  if (Near && Far) {
+    OutSize = Size + delta;
+  } else if (Far) {
+    OutPos = Pos + delta;
+  } else if (!Near && OldExtent > 0) {
+    // Neither edge: the centre keeps its place in proportion to the parent.
+    const double centre = (Pos + Size / 2) * static_cast<double>(NewExtent) / OldExtent;
+    OutPos = static_cast<int>(std::lround(centre)) - Size / 2;
+  }
+}

@@ -1,0 +1,88 @@
+// The types behind a control's place in its parent (alignment, margins, anchors, size constraints),
+// its reading order and its help properties, and the arithmetic of anchors. Nothing here knows a
+// control.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/system/Set.h"
+
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = Set<TAnchorKind>;
+
+enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+enum THelpType : uint8_t { htKeyword, htContext };
+using THelpContext = int32_t;
+
+// The space kept around a control that is aligned with its margins. Sizes are never negative.
+class TMargins {
+ public:
+  static constexpr int kDefault = 3;
+
+  TMargins() = default;
+  TMargins(const TMargins&) = delete;
+  TMargins& operator=(const TMargins&) = delete;
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Right() const { return FRight; }
+  int Bottom() const { return FBottom; }
+  void SetLeft(int Value) { Change(FLeft, Value); }
+  void SetTop(int Value) { Change(FTop, Value); }
+  void SetRight(int Value) { Change(FRight, Value); }
+  void SetBottom(int Value) { Change(FBottom, Value); }
+  void SetBounds(int ALeft, int ATop, int ARight, int ABottom);
+
+  std::function<void()> OnChange;
+
+ private:
+  void Change(int& Field, int Value);
+
+  int FLeft = kDefault;
+  int FTop = kDefault;
+  int FRight = kDefault;
+  int FBottom = kDefault;
+};
+
+// Limits on a control's size, applied to every change of it; 0 is no limit. A maximum written below
+// the minimum lowers the minimum, and the other way round, so the limits never contradict each other.
+class TSizeConstraints {
+ public:
+  TSizeConstraints() = default;
+  TSizeConstraints(const TSizeConstraints&) = delete;
+  TSizeConstraints& operator=(const TSizeConstraints&) = delete;
+
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int Value);
+  void SetMinHeight(int Value);
+  void SetMaxWidth(int Value);
+  void SetMaxHeight(int Value);
+
+  // The size clamped to the limits.
+  int ConstrainWidth(int Width) const { return Constrain(Width, FMinWidth, FMaxWidth); }
+  int ConstrainHeight(int Height) const { return Constrain(Height, FMinHeight, FMaxHeight); }
+
+  std::function<void()> OnChange;
+
+ private:
+  static int Constrain(int Size, int Min, int Max);
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+
+  int FMinWidth = 0;
+  int FMinHeight = 0;
+  int FMaxWidth = 0;
+  int FMaxHeight = 0;
+};
+
+// One axis of an anchored control: its position and size for the parent's new extent, from where it
+// stood (Pos, Size) when the parent's extent was OldExtent. Near and Far: anchored to that edge.
+void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewExtent, int& OutPos, int& OutSize);

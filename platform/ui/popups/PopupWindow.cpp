@@ -1,0 +1,70 @@
+#include "platform/ui/popups/PopupWindow.h"
+
+#include <algorithm>
+
+#include "platform/system/SysUtils.h"
+#include "platform/ui/core/Application.h"
+
+namespace {
+
+// One axis of PlacePopup.
+int PlaceAxis(int Low, int High, int At, int Size, int Flip) {
+  int p = At;
+  if (p + Size > High) p = Flip - Size;
+  if (p + Size > High) p = High - Size;
+  return std::max(p, Low);
+}
+
+}  // namespace
+
+TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY) {
+  return {PlaceAxis(Work.Left, Work.Right, At.X, Width, FlipX), PlaceAxis(Work.Top, Work.Bottom, At.Y, Height, FlipY)};
+}
+
+TPopupWindow::TPopupWindow(TWindowKind Kind) : FKind(Kind) {
+  if (Application) Application->AddInputFilter(this);
+}
+
+TPopupWindow::~TPopupWindow() {
+  if (Application) Application->RemoveInputFilter(this);
+}
+
+void TPopupWindow::ShowAt(TPoint At, int Width, int Height, int FlipX, int FlipY) {
+  if (!Application) throw EInvalidOperation("A popup window needs the application object.");
+  Width = std::max(Width, 1);
+  Height = std::max(Height, 1);
+  const TPoint p = PlacePopup(Application->Backend().WorkArea(At), At, Width, Height, FlipX, FlipY);
+  FBounds = Bounds(p.X, p.Y, Width, Height);
+  if (!FWindow) {
+    TWindowParams params;
+    params.Kind = FKind;
+    params.Left = p.X;
+    params.Top = p.Y;
+    params.ClientWidth = Width;
+    params.ClientHeight = Height;
+    FWindow = Application->Backend().CreateWindow(params);
+  } else {
+    FWindow->SetBounds(p.X, p.Y, Width, Height);
+  }
+  FBack.SetSize(Width, Height);
+  Paint(*FBack.Canvas());
+  FWindow->Show();
+  FWindow->Present(FBack.Surface(), {TRect{0, 0, Width, Height}});
+}
+
+void TPopupWindow::Hide() {
+  if (FWindow) FWindow->Hide();
+}
+
+void TPopupWindow::Repaint() {
+  if (!Visible()) return;
+  Paint(*FBack.Canvas());
+  FWindow->Present(FBack.Surface(), {TRect{0, 0, FBack.Width(), FBack.Height()}});
+}
+
+bool TPopupWindow::FilterEvent(const TBackendEvent& Event) {
+  if (Application && Application->InputGrab() == this) return HandleEvent(Event);
+  if (WindowId() == 0 || WindowId() != Event.WindowId) return false;
+  HandleEvent(Event);
+  return true;
+}

@@ -1,0 +1,50 @@
+// The table entries of the platform's published properties, for classes to compose their own tables,
+// and the tables of the platform's classes.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/streaming/Streaming.h"
+
+namespace published {
+
+// What every control publishes: Tag, AlignWithMargins, Left, Top, Width, Height, Cursor, Hint,
+// HelpType, HelpKeyword, HelpContext, Margins.
+std::vector<TPropertyInfo> Control();
+
+TPropertyInfo Action();
+TPropertyInfo Align();
+TPropertyInfo Anchors();
+// Stored while the control does not take its parent's mode.
+TPropertyInfo BiDiMode();
+TPropertyInfo Caption();
+std::vector<TPropertyInfo> Constraints();
+TPropertyInfo DockSite();
+TPropertyInfo DragCursor();
+TPropertyInfo DragKind();
+TPropertyInfo DragMode();
+TPropertyInfo Enabled();
+// Stored while the control does not take its parent's font, or Always.
+std::vector<TPropertyInfo> Font(bool Always = false);
+TPropertyInfo ParentBiDiMode();
+TPropertyInfo ParentFont();
+TPropertyInfo ParentShowHint();
+// The name of a popup menu of the description.
+TPropertyInfo PopupMenu();
+// Stored while the control does not take its parent's ShowHint.
+TPropertyInfo ShowHint();
+TPropertyInfo TabOrder();
+TPropertyInfo TabStop(bool Default);
+TPropertyInfo Visible();
+TPropertyInfo OnClick();
+TPropertyInfo OnEnter();
+TPropertyInfo OnExit();
+
+}  // namespace published
+
+// The table of TForm, which form classes extend with their methods.
+const TClassInfo& FormClassInfo();
+// The table of TBasicAction, a component a description may hold and controls may name.
+const TClassInfo& ActionClassInfo();
+// The table of TPopupMenu, a component a description may hold and controls may name.
+const TClassInfo& PopupMenuClassInfo();
