@@ -5,10 +5,16 @@
 
 namespace {
 
-constexpr const char* kColorSchemeNames[] = {"csNeoDesert", "csNeoSky", "csNeoGrass", "csNeoSilver", "csNeoRose",
-                                             "csNeoSun",    "csDesert", "csGrass",    "csSky",       "csSun",
-                                             "csRose",      "csSilver", "csCustom"};
-constexpr const char* kLayoutNames[] = {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+constexpr auto kColorSchemeNames = EnumNames<TColorScheme>(
+    csCustom, {{csNeoDesert, "csNeoDesert"}, {csNeoSky, "csNeoSky"},       {csNeoGrass, "csNeoGrass"},
+               {csNeoSilver, "csNeoSilver"}, {csNeoRose, "csNeoRose"},     {csNeoSun, "csNeoSun"},
+               {csDesert, "csDesert"},       {csGrass, "csGrass"},         {csSky, "csSky"},
+               {csSun, "csSun"},             {csRose, "csRose"},           {csSilver, "csSilver"},
+               {csCustom, "csCustom"}});
+constexpr auto kLayoutNames = EnumNames<TButtonLayout>(blGlyphBottom, {{blGlyphLeft, "blGlyphLeft"},
+                                                                       {blGlyphRight, "blGlyphRight"},
+                                                                       {blGlyphTop, "blGlyphTop"},
+                                                                       {blGlyphBottom, "blGlyphBottom"}});
 
 using B = TVOLPDesignButton;
 
@@ -93,9 +99,7 @@ const TClassInfo& TVOLPDesignButton::ClassInfo() {
     p.push_back(pub::OnClick());
     p.push_back(pub::OnEnter());
     p.push_back(pub::OnExit());
-    std::vector<TPropertyInfo> all = published::Control();
-    for (auto& e : p) all.push_back(std::move(e));
-    return ClassInfoOf<B>("TVOLPDesignButton", nullptr, std::move(all));
+    return ClassInfoOf<B>("TVOLPDesignButton", &ControlClassInfo(), std::move(p));
   }();
   return info;
 }

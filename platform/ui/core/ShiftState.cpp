@@ -43,3 +43,12 @@ TShiftState KeyDataToShiftState(int32_t KeyData) {
   if (KeyData & KF_ALTDOWN_BIT) s.Include(ssAlt);
   return s;
 }
+
+TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
+  if (Key > 0xFF) return 0;
+  TShortCut s = Key;
+  if (Shift.Contains(ssShift)) s |= scShift;
+  if (Shift.Contains(ssCtrl)) s |= scCtrl;
+  if (Shift.Contains(ssAlt)) s |= scAlt;
+  return s;
+}

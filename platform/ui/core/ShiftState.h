@@ -10,6 +10,14 @@
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Set<TShiftStateItem>;
 
+// A key with the modifiers that go with it, as a menu item names it: the virtual key in the low byte,
+// and a bit for each modifier.
+using TShortCut = uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+TShortCut ShortCut(uint16_t Key, TShiftState Shift);
+
 // A mouse message's Keys (MK_*) from the buttons held (bit 0 left, 1 right, 2 middle) and the kMod*
 // bits of its event.
 uint32_t MouseKeys(uint32_t Buttons, uint32_t Modifiers);

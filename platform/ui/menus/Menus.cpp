@@ -48,6 +48,12 @@ void TMenuItem::SetVisible(bool Value) {
   Changed();
 }
 
+void TMenuItem::SetShortCut(TShortCut Value) {
+  if (Value == FShortCut) return;
+  FShortCut = Value;
+  Changed();
+}
+
 int TMenuItem::IndexOf(const TMenuItem* Item) const {
   const auto it = std::find(FItems.begin(), FItems.end(), Item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());

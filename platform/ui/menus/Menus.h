@@ -8,6 +8,7 @@
 
 #include "platform/ui/core/Classes.h"
 #include "platform/ui/core/ContextMenu.h"
+#include "platform/ui/core/ShiftState.h"
 
 class TControl;
 class TPopupMenu;
@@ -28,6 +29,9 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
+  // The key that runs the item from its menu's form while the menu is closed; shown beside the caption.
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut Value);
   bool IsLine() const { return FCaption == "-"; }
 
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -57,6 +61,7 @@ class TMenuItem : public TComponent {
   bool FEnabled = true;
   bool FChecked = false;
   bool FVisible = true;
+  TShortCut FShortCut = 0;
   TMenuItem* FParent = nullptr;
   std::vector<TMenuItem*> FItems;
   TPopupMenu* FMenu = nullptr;  // set on a menu's root item only

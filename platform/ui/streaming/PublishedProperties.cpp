@@ -7,14 +7,25 @@
 
 namespace {
 
-constexpr const char* kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"};
-constexpr const char* kAnchorNames[] = {"akLeft", "akTop", "akRight", "akBottom"};
-constexpr const char* kBiDiModeNames[] = {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
-                                          "bdRightToLeftReadingOnly"};
-constexpr const char* kDragKindNames[] = {"dkDrag", "dkDock"};
-constexpr const char* kDragModeNames[] = {"dmManual", "dmAutomatic"};
-constexpr const char* kHelpTypeNames[] = {"htKeyword", "htContext"};
-constexpr const char* kFontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+constexpr auto kAlignNames = EnumNames<TAlign>(alCustom, {{alNone, "alNone"},
+                                                         {alTop, "alTop"},
+                                                         {alBottom, "alBottom"},
+                                                         {alLeft, "alLeft"},
+                                                         {alRight, "alRight"},
+                                                         {alClient, "alClient"},
+                                                         {alCustom, "alCustom"}});
+constexpr auto kAnchorNames =
+    EnumNames<TAnchorKind>(akBottom, {{akLeft, "akLeft"}, {akTop, "akTop"}, {akRight, "akRight"}, {akBottom, "akBottom"}});
+constexpr auto kBiDiModeNames = EnumNames<TBiDiMode>(bdRightToLeftReadingOnly,
+                                                     {{bdLeftToRight, "bdLeftToRight"},
+                                                      {bdRightToLeft, "bdRightToLeft"},
+                                                      {bdRightToLeftNoAlign, "bdRightToLeftNoAlign"},
+                                                      {bdRightToLeftReadingOnly, "bdRightToLeftReadingOnly"}});
+constexpr auto kDragKindNames = EnumNames<TDragKind>(dkDock, {{dkDrag, "dkDrag"}, {dkDock, "dkDock"}});
+constexpr auto kDragModeNames = EnumNames<TDragMode>(dmAutomatic, {{dmManual, "dmManual"}, {dmAutomatic, "dmAutomatic"}});
+constexpr auto kHelpTypeNames = EnumNames<THelpType>(htContext, {{htKeyword, "htKeyword"}, {htContext, "htContext"}});
+constexpr auto kFontStyleNames = EnumNames<TFontStyle>(
+    fsStrikeOut, {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}});
 
 // Cursor and DragCursor: a cursor's name, or its number where it has none.
 TPropertyInfo CursorPropertyOf(const char* Name, TCursor (TControl::*Get)() const, void (TControl::*Set)(TCursor),
@@ -58,6 +69,18 @@ TPropertyInfo ConstraintProperty(const char* Name, int (TSizeConstraints::*Field
                                  Put<TSizeConstraints>(&TControl::Constraints, Set), 0);
 }
 
+std::vector<const TComponent*> SubItems(const TMenuItem& Item) {
+  std::vector<const TComponent*> out;
+  for (int i = 0; i < Item.Count(); ++i) out.push_back(Item.Items(i));
+  return out;
+}
+
+TMenuItem& AsMenuItem(TComponent& C) {
+  auto* item = dynamic_cast<TMenuItem*>(&C);
+  if (item == nullptr) throw EReadError("A menu holds only menu items.");
+  return *item;
+}
+
 TNotifyEvent* ControlEvent(TComponent& C, TNotifyEvent TControl::*Field) { return &(streaming::As<TControl>(C).*Field); }
 TNotifyEvent* WinControlEvent(TComponent& C, TNotifyEvent TWinControl::*Field) {
   return &(streaming::As<TWinControl>(C).*Field);
@@ -67,9 +90,15 @@ TNotifyEvent* WinControlEvent(TComponent& C, TNotifyEvent TWinControl::*Field) {
 
 namespace published {
 
-std::vector<TPropertyInfo> Control() {
+std::vector<TPropertyInfo> Control() { return ControlClassInfo().Properties; }
+
+}  // namespace published
+
+namespace {
+
+// What TControl adds to TComponent's table.
+std::vector<TPropertyInfo> ControlOwn() {
   return {
-      IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0}),
       BoolProperty("AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins, false),
       IntProperty("Left", &TControl::Left, &TControl::SetLeft),
       IntProperty("Top", &TControl::Top, &TControl::SetTop),
@@ -86,6 +115,10 @@ std::vector<TPropertyInfo> Control() {
       MarginProperty("Margins.Bottom", &TMargins::Bottom, &TMargins::SetBottom),
   };
 }
+
+}  // namespace
+
+namespace published {
 
 TPropertyInfo Action() {
   return {"Action",
@@ -274,11 +307,21 @@ TPropertyInfo OnExit() {
 
 }  // namespace published
 
+const TClassInfo& ComponentClassInfo() {
+  static const TClassInfo info = ClassInfoOf<TComponent>(
+      "TComponent", nullptr, {IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0})}, false);
+  return info;
+}
+
+const TClassInfo& ControlClassInfo() {
+  static const TClassInfo info = ClassInfoOf<TControl>("TControl", &ComponentClassInfo(), ControlOwn(), false);
+  return info;
+}
+
 const TClassInfo& FormClassInfo() {
   static const TClassInfo info = [] {
     using namespace published;
     std::vector<TPropertyInfo> p = {
-        IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0}),
         IntProperty("Left", &TControl::Left, &TControl::SetLeft),
         IntProperty("Top", &TControl::Top, &TControl::SetTop),
         BiDiMode(),
@@ -304,25 +347,49 @@ const TClassInfo& FormClassInfo() {
     p.push_back(NotifyEventProperty("OnClose", [](TComponent& C) { return &streaming::As<TCustomForm>(C).OnClose; }));
     p.push_back(IntProperty("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch));
     p.push_back(IntProperty("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight));
-    return ClassInfoOf<TForm>("TForm", nullptr, std::move(p), false);
+    return ClassInfoOf<TForm>("TForm", &ComponentClassInfo(), std::move(p), false);
   }();
   return info;
 }
 
 const TClassInfo& ActionClassInfo() {
   static const TClassInfo info = ClassInfoOf<TBasicAction>(
-      "TBasicAction", nullptr,
-      {IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0}),
-       NotifyEventProperty("OnExecute", [](TComponent& C) { return &streaming::As<TBasicAction>(C).OnExecute; })});
+      "TBasicAction", &ComponentClassInfo(),
+      {NotifyEventProperty("OnExecute", [](TComponent& C) { return &streaming::As<TBasicAction>(C).OnExecute; })});
   return info;
 }
 
 const TClassInfo& PopupMenuClassInfo() {
-  static const TClassInfo info = ClassInfoOf<TPopupMenu>(
-      "TPopupMenu", nullptr,
-      {IntProperty("Tag", &TComponent::Tag, &TComponent::SetTag, intptr_t{0}),
-       BoolProperty("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true),
-       NotifyEventProperty("OnPopup", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnPopup; }),
-       NotifyEventProperty("OnClose", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnClose; })});
+  static const TClassInfo info = [] {
+    TClassInfo i = ClassInfoOf<TPopupMenu>(
+        "TPopupMenu", &ComponentClassInfo(),
+        {BoolProperty("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true),
+         NotifyEventProperty("OnPopup", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnPopup; }),
+         NotifyEventProperty("OnClose", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnClose; })});
+    i.Children = [](const TComponent& C) { return SubItems(*streaming::As<TPopupMenu>(C).Items()); };
+    i.AddChild = [](TComponent& Menu, TComponent& Child) {
+      streaming::As<TPopupMenu>(Menu).Items()->Add(&AsMenuItem(Child));
+    };
+    return i;
+  }();
+  return info;
+}
+
+const TClassInfo& MenuItemClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo i = ClassInfoOf<TMenuItem>(
+        "TMenuItem", &ComponentClassInfo(),
+        {StringProperty("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
+         BoolProperty("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false),
+         BoolProperty("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true),
+         IntProperty("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, TShortCut{0}),
+         BoolProperty("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true),
+         NotifyEventProperty("OnClick", [](TComponent& C) { return &streaming::As<TMenuItem>(C).OnClick; })});
+    i.Children = [](const TComponent& C) { return SubItems(streaming::As<TMenuItem>(C)); };
+    i.AddChild = [](TComponent& Item, TComponent& Child) { streaming::As<TMenuItem>(Item).Add(&AsMenuItem(Child)); };
+    // An item in a menu is written inside it; a free one stands at the top.
+    i.Contained = [](const TComponent& C) { return streaming::As<TMenuItem>(C).Parent() != nullptr; };
+    return i;
+  }();
   return info;
 }

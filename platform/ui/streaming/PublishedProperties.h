@@ -42,9 +42,17 @@ TPropertyInfo OnExit();
 
 }  // namespace published
 
+// The table of TComponent (Tag), which every other table extends.
+const TClassInfo& ComponentClassInfo();
+// The table of TControl: what every control publishes (published::Control()). Control classes extend
+// it with their own entries; it makes no controls itself.
+const TClassInfo& ControlClassInfo();
 // The table of TForm, which form classes extend with their methods.
 const TClassInfo& FormClassInfo();
 // The table of TBasicAction, a component a description may hold and controls may name.
 const TClassInfo& ActionClassInfo();
-// The table of TPopupMenu, a component a description may hold and controls may name.
+// The table of TPopupMenu, a component a description may hold and controls may name; its items are
+// written inside it.
 const TClassInfo& PopupMenuClassInfo();
+// The table of TMenuItem: an item of a popup menu, written inside the menu or the item it belongs to.
+const TClassInfo& MenuItemClassInfo();

@@ -3,6 +3,7 @@
 // entry per property with its reader, its writer and its default; a property joins with one line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -66,6 +67,12 @@ struct TClassInfo {
   // Every published property, inherited ones first, in the order they are written and read.
   std::vector<TPropertyInfo> Properties;
   std::vector<TMethodInfo> Methods;
+  // For a component that holds others without being a control (a menu and its items): the ones it
+  // holds, in order; how one read inside it joins it; and whether a component lies inside another,
+  // so that it is written there and not at the top.
+  std::function<std::vector<const TComponent*>(const TComponent&)> Children;
+  std::function<void(TComponent& Container, TComponent& Child)> AddChild;
+  std::function<bool(const TComponent&)> Contained;
 
   const TPropertyInfo* FindProperty(const std::string& Name) const;
   const TMethodInfo* FindMethod(const std::string& Name) const;
@@ -137,6 +144,32 @@ T& As(TComponent& C) {
 }
 
 }  // namespace streaming
+
+// An enumeration's names, written as value/name pairs and checked while compiling: every value from
+// the first to the last is named exactly once. Read and written by value, as a span of names.
+template <class E>
+struct TEnumName {
+  E Value;
+  const char* Name;
+};
+
+template <class E, size_t N>
+struct TEnumNames {
+  std::array<const char*, N> ByValue{};
+  operator std::span<const char* const>() const { return ByValue; }
+};
+
+template <class E, size_t N>
+consteval TEnumNames<E, N> EnumNames(E Last, const TEnumName<E> (&Pairs)[N]) {
+  if (static_cast<size_t>(Last) + 1 != N) throw "the names do not cover the enumeration up to its last value";
+  TEnumNames<E, N> out{};
+  for (const TEnumName<E>& p : Pairs) {
+    const auto i = static_cast<size_t>(p.Value);
+    if (i >= N || out.ByValue[i] != nullptr) throw "a value is named twice";
+    out.ByValue[i] = p.Name;
+  }
+  return out;
+}
 
 template <class T>
 using TStoredTest = std::type_identity_t<std::function<bool(const T&)>>;
@@ -261,12 +294,15 @@ TPropertyInfo NotifyEventProperty(const char* Name, std::function<TNotifyEvent*(
 template <class T>
 TClassInfo ClassInfoOf(const char* Name, const TClassInfo* Parent, std::vector<TPropertyInfo> Own,
                        bool Creatable = true) {
-  TClassInfo info{Name, std::type_index(typeid(T)), nullptr, {}, {}};
+  TClassInfo info{Name, std::type_index(typeid(T)), nullptr, {}, {}, {}, {}, {}};
   if constexpr (std::is_constructible_v<T, TComponent*>)
     if (Creatable) info.Create = [](TComponent* Owner) -> TComponent* { return new T(Owner); };
   if (Parent) {
     info.Properties = Parent->Properties;
     info.Methods = Parent->Methods;
+    info.Children = Parent->Children;
+    info.AddChild = Parent->AddChild;
+    info.Contained = Parent->Contained;
   }
   for (auto& p : Own) info.Properties.push_back(std::move(p));
   return info;

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Fails when a C++ source includes a header from a layer above its own.
+
+Usage: python3 tools/check_layers.py [ROOT]
+ROOT is the repository (default: the folder above this script's folder). Prints one line per
+broken rule and exits 1, or prints a summary and exits 0.
+"""
+
+import os
+import re
+import sys
+
+# Each folder with sources, and the folders it may include besides itself. A name stands for that
+# folder and everything it may include in turn; "=name" for that folder alone.
+LAYERS = {
+    "platform/system": [],
+    "platform/graphics": ["platform/system"],
+    "platform/backend": ["platform/graphics"],
+    "platform/backend/sdl": ["platform/backend"],
+    "platform/backend/headless": ["platform/backend"],
+    "platform/ui/layout": ["platform/system"],
+    "platform/ui/core": ["platform/ui/layout", "platform/backend"],
+    "platform/ui/popups": ["platform/ui/core"],
+    "platform/ui/menus": ["platform/ui/popups"],
+    "platform/ui/dragdrop": ["platform/ui/core"],
+    "platform/ui/streaming": ["platform/ui/menus", "platform/ui/core"],
+    "controls": ["=platform/ui/streaming", "platform/ui/core"],
+    "app/pictures": [],
+    # The program's entry point chooses the real window system's backend.
+    "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "=platform/backend/sdl"],
+}
+
+SOURCE_ROOTS = ("platform", "controls", "app")
+SOURCE_SUFFIXES = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def allowed_layers(table):
+    """For each layer, every layer it may include, with the table's names followed through."""
+    for layer, names in table.items():
+        for name in names:
+            if name.lstrip("=") not in table:
+                raise ValueError("layer %s names %s, which is not in the table" % (layer, name))
+
+    done = {}
+
+    def visit(layer, path):
+        if layer in done:
+            return done[layer]
+        if layer in path:
+            raise ValueError("the layers include each other: " + " -> ".join(path + [layer]))
+        result = set()
+        for name in table[layer]:
+            if name.startswith("="):
+                result.add(name[1:])
+            else:
+                result.add(name)
+                result |= visit(name, path + [layer])
+        done[layer] = result
+        return result
+
+    for layer in table:
+        visit(layer, [])
+    return done
+
+
+def layer_of(rel_path):
+    # A file belongs to its own folder only: the build makes one library of each folder without
+    # its subfolders, so a subfolder of a known folder is a new layer that the table must name.
+    folder = rel_path.rpartition("/")[0]
+    return folder if folder in LAYERS else None
+
+
+def source_files(root):
+    for top in SOURCE_ROOTS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if not d.startswith("build") and d not in ("tests", "test"))
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def resolve(root, including, header):
+    """The project file that a quoted include names, as the compiler finds it, or None."""
+    for base in (os.path.dirname(os.path.join(root, including)), root):
+        candidate = os.path.normpath(os.path.join(base, header))
+        rel = os.path.relpath(candidate, root)
+        inside = rel != os.pardir and not rel.startswith(os.pardir + os.sep)
+        if inside and os.path.isfile(candidate):
+            return rel.replace(os.sep, "/")
+    return None
+
+
+def check(root):
+    """Returns (problems, files checked, includes checked)."""
+    allowed = allowed_layers(LAYERS)
+    problems = []
+    files = includes = 0
+    for path in source_files(root):
+        files += 1
+        layer = layer_of(path)
+        if layer is None:
+            problems.append('%s: its folder "%s" is in no layer; add it to the table in %s' % (
+                path, path.rpartition("/")[0], os.path.basename(__file__)))
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                includes += 1
+                header = match.group(1)
+                where = "%s:%d: %s" % (path, number, layer)
+                target = resolve(root, path, header)
+                if target is None:
+                    problems.append('%s includes "%s", which is no file of the project' % (where, header))
+                    continue
+                target_layer = layer_of(target)
+                if target_layer == layer:
+                    continue
+                if target_layer is None:
+                    problems.append('%s includes "%s", whose folder "%s" is in no layer' % (
+                        where, header, target.rpartition("/")[0]))
+                elif target_layer not in allowed[layer]:
+                    relation = "lies above it" if layer in allowed[target_layer] else "is not below it"
+                    problems.append('%s includes "%s" (%s), which %s' % (where, header, target_layer, relation))
+    return problems, files, includes
+
+
+def main(argv):
+    if len(argv) > 2:
+        print("usage: check_layers.py [ROOT]", file=sys.stderr)
+        return 2
+    root = argv[1] if len(argv) == 2 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if not os.path.isdir(root):
+        print("check_layers: %s is no folder" % root, file=sys.stderr)
+        return 2
+    problems, files, includes = check(root)
+    if files == 0:
+        # A wrong root would otherwise pass without looking at anything.
+        print("check_layers: no C++ sources under %s in %s" % (", ".join(SOURCE_ROOTS), root), file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem)
+    if problems:
+        print("check_layers: %d problem%s in %d files" % (len(problems), "" if len(problems) == 1 else "s", files),
+              file=sys.stderr)
+        return 1
+    print("check_layers: %d files, %d project includes, every one within its layers" % (files, includes))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
