@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/FormText.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/system/SysUtils.h"
@@ -10,29 +11,6 @@ const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
 TForm1* Form1 = nullptr;
 
-const TFormDescription& TForm1::Description() {
-  static const TFormDescription description = [] {
-    TFormDescription d;
-    d.Left = 0;
-    d.Top = 0;
-    d.Caption = std::string(kApplicationTitle) + " for DARA";
-    d.ClientHeight = 597;
-    d.ClientWidth = 896;
-    d.Color = clBtnFace;
-    d.Font.Charset = DEFAULT_CHARSET;
-    d.Font.Color = clWindowText;
-    d.Font.Height = -11;
-    d.Font.Name = "Tahoma";
-    d.Font.Style = TFontStyles{};
-    d.OldCreateOrder = false;
-    d.OnCreate = FormMethod(&TForm1::FormCreate);
-    d.PixelsPerInch = 96;
-    d.TextHeight = 13;
-    return d;
-  }();
-  return description;
-}
-
 const TClassInfo& TForm1::ClassInfo() {
   static const TClassInfo info = [] {
     TClassInfo i = ClassInfoOf<TForm1>("TForm1", &FormClassInfo(), {}, false);
@@ -42,7 +20,8 @@ const TClassInfo& TForm1::ClassInfo() {
   return info;
 }
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, Description()) { SetName("Form1"); }
+// The form is what its description says, read while it is made, as every form of the program is.
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(kUnit1Form, *this, ClassInfo()); }
 
 void TForm1::FormCreate(TObject*) {
   const std::string folder =

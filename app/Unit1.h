@@ -15,7 +15,6 @@ class TForm1 : public TForm {
 
   void FormCreate(TObject* Sender);
 
-  static const TFormDescription& Description();
   // The form's published properties and methods, for its description as text.
   static const TClassInfo& ClassInfo();
 

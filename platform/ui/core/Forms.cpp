@@ -18,8 +18,9 @@ int MulDiv(int a, int b, int c) {
 // ---------------------------------------------------------------------------------------------------
 // TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinControl(AOwner) {
-  SetVisible(false);
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TCustomForm(AOwner) {
   FOldCreateOrder = D.OldCreateOrder;
   if (D.Caption) SetCaption(*D.Caption);
   if (D.Color) SetColor(*D.Color);
@@ -29,25 +30,37 @@ TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TWinCo
   if (D.Font.Height) font.SetHeight(*D.Font.Height);
   if (D.Font.Name) font.SetName(*D.Font.Name);
   if (D.Font.Style) font.SetStyle(*D.Font.Style);
-  font.SetPixelsPerInch(D.PixelsPerInch);
-  FPixelsPerInch = D.PixelsPerInch;
+  SetPixelsPerInch(D.PixelsPerInch);
   FTextHeight = D.TextHeight;
-
-  int clientWidth = D.ClientWidth.value_or(Width());
-  int clientHeight = D.ClientHeight.value_or(Height());
-  const int screen = Application ? Application->ScreenPixelsPerInch() : D.PixelsPerInch;
-  if (screen != D.PixelsPerInch && D.PixelsPerInch > 0 && D.TextHeight > 0) {
-    // The font follows the screen; the client area follows the font's new text height.
-    font.SetHeight(MulDiv(font.Height(), screen, D.PixelsPerInch));
-    font.SetPixelsPerInch(screen);
-    const int textHeight = MeasureText(font, "0").Height;
-    clientWidth = MulDiv(clientWidth, textHeight, D.TextHeight);
-    clientHeight = MulDiv(clientHeight, textHeight, D.TextHeight);
-    FPixelsPerInch = screen;
-    FTextHeight = textHeight;
-  }
-  SetBounds(D.Left.value_or(Left()), D.Top.value_or(Top()), clientWidth, clientHeight);
+  SetBounds(D.Left.value_or(Left()), D.Top.value_or(Top()), D.ClientWidth.value_or(Width()),
+            D.ClientHeight.value_or(Height()));
+  ScaleToScreen();
   if (D.OnCreate) OnCreate = TFormMethodThunk{this, D.OnCreate};
+}
+
+void TCustomForm::SetPixelsPerInch(int Value) {
+  FPixelsPerInch = Value;
+  Font()->SetPixelsPerInch(Value);
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  ScaleToScreen();
+}
+
+void TCustomForm::ScaleToScreen() {
+  const int screen = Application ? Application->ScreenPixelsPerInch() : FPixelsPerInch;
+  if (screen == FPixelsPerInch || FPixelsPerInch <= 0 || FTextHeight <= 0) return;
+  // The font follows the screen; the client area follows the font's new text height.
+  TFont& font = *Font();
+  font.SetHeight(MulDiv(font.Height(), screen, FPixelsPerInch));
+  font.SetPixelsPerInch(screen);
+  const int textHeight = MeasureText(font, "0").Height;
+  const int clientWidth = MulDiv(ClientWidth(), textHeight, FTextHeight);
+  const int clientHeight = MulDiv(ClientHeight(), textHeight, FTextHeight);
+  FPixelsPerInch = screen;
+  FTextHeight = textHeight;
+  SetBounds(Left(), Top(), clientWidth, clientHeight);
 }
 
 TCustomForm::~TCustomForm() {

@@ -51,6 +51,9 @@ TFormMethod FormMethod(void (TDerivedForm::*Method)(TObject*)) {
 
 class TCustomForm : public TWinControl {
  public:
+  // A form of the platform's defaults, for a description read as text (ReadComponentText) to fill in.
+  explicit TCustomForm(TComponent* AOwner);
+  // A form built in code from the values a designer set.
   TCustomForm(TComponent* AOwner, const TFormDescription& Description);
   ~TCustomForm() override;
 
@@ -74,8 +77,10 @@ class TCustomForm : public TWinControl {
   void SetFullScreen(bool Value);
   // Set by a form description, which also says at which resolution it was made.
   void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
-  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetPixelsPerInch(int Value);
   void SetTextHeight(int Value) { FTextHeight = Value; }
+  // A description has been read: the form scales to the screen as one built in code does.
+  void Loaded() override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
@@ -127,6 +132,9 @@ class TCustomForm : public TWinControl {
   void CMDialogKey(TMessage& Message) override;
 
  private:
+  // Made at PixelsPerInch with the font's TextHeight, on a screen of another resolution the form scales
+  // its font, and its client size with the scaled font's text height.
+  void ScaleToScreen();
   void PaintControls(TWinControl* Parent, const TRegion& Update);
   // A back surface of the client size, all of it to be painted.
   void NewBackSurface();

@@ -130,10 +130,14 @@ void ReadObject(TReadState& S, TComponent* Target, TComponent* Container, int De
 void ReadComponentText(const std::string& Text, TComponent& Root) {
   const TClassInfo* rootClass = FindClassInfo(typeid(Root));
   if (rootClass == nullptr) throw EReadError("The class of the component read into is not registered.");
+  ReadComponentText(Text, Root, *rootClass);
+}
+
+void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass) {
   TParser parser(Text);
   TReader reader;
   reader.FRoot = &Root;
-  reader.FRootClass = rootClass;
+  reader.FRootClass = &RootClass;
   TReadState state{parser, reader, {}};
   Root.SetLoading(true);
   try {

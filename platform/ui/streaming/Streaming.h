@@ -91,6 +91,9 @@ std::string WriteComponentText(const TComponent& Root);
 // order, then runs the loaded notification of each. On an error, the components it created are gone
 // again and the error names the line.
 void ReadComponentText(const std::string& Text, TComponent& Root);
+// The same with the root's class given, for a form that reads its own description while it is made
+// (its class need not be registered).
+void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass);
 
 // What the reader knows while it reads, for properties that refer to other things.
 class TReader {
@@ -105,7 +108,10 @@ class TReader {
   void Defer(int64_t Order, std::function<void()> Action);
 
  private:
-  friend void ReadComponentText(const std::string& Text, TComponent& Root);
+  friend void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass);
+// The same with the root's class given, for a form that reads its own description while it is made
+// (its class need not be registered).
+void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass);
   struct TFixup {
     std::function<void(TComponent*)> Apply;
     std::string Name;

@@ -292,6 +292,11 @@ TEST_F(FormDescription, BadDescriptionsGiveAClearErrorNamingTheLine) {
        {"Line 3", "DragMode", "dmSometimes"}},
       {"object DescForm: TDescForm\nend\nend\n", {"Line 3"}},
       {"", {"Line 1", "object"}},
+      {"object DescForm: TDescForm\n  object M: TPopupMenu\n    object A: TBasicAction\n    end\n  end\nend\n",
+       {"Line 3", "menu items"}},
+      {"object DescForm: TDescForm\n  object M: TPopupMenu\n    object I: TMenuItem\n      ShortCut = 70000\n"
+       "    end\n  end\nend\n",
+       {"Line 4", "ShortCut"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -333,6 +338,92 @@ TEST_F(FormDescription, ControlsNestInTheirParentsAndKeepTheirStackingOrder) {
   EXPECT_EQ(readOuter->Controls(0)->Name(), "Inner");
   EXPECT_EQ(readOuter->Controls(0)->BoundsRect(), Bounds(0, 0, 200, 150));
   EXPECT_EQ(WriteComponentText(copy), text);
+}
+
+TEST_F(FormDescription, APopupMenuIsWrittenWithItsItemsAndReadBackTheSame) {
+  const char* const kText =
+      "object DescForm: TDescForm\n"
+      "  Left = 0\n"
+      "  Top = 0\n"
+      "  Caption = 'test'\n"
+      "  ClientHeight = 200\n"
+      "  ClientWidth = 300\n"
+      "  Color = clBtnFace\n"
+      "  Font.Charset = DEFAULT_CHARSET\n"
+      "  Font.Color = clWindowText\n"
+      "  Font.Height = -11\n"
+      "  Font.Name = 'Tahoma'\n"
+      "  Font.Style = []\n"
+      "  OldCreateOrder = False\n"
+      "  PopupMenu = Menu\n"
+      "  PixelsPerInch = 96\n"
+      "  TextHeight = 13\n"
+      "  object Menu: TPopupMenu\n"
+      "    AutoPopup = False\n"
+      "    object Open: TMenuItem\n"
+      "      Caption = '&Open'\n"
+      "      ShortCut = 16463\n"
+      "      OnClick = ButtonClick\n"
+      "    end\n"
+      "    object Line1: TMenuItem\n"
+      "      Caption = '-'\n"
+      "    end\n"
+      "    object View: TMenuItem\n"
+      "      Caption = '&View'\n"
+      "      object Big: TMenuItem\n"
+      "        Caption = 'Big pictures'\n"
+      "        Checked = True\n"
+      "      end\n"
+      "      object Small: TMenuItem\n"
+      "        Caption = 'Small pictures'\n"
+      "        Enabled = False\n"
+      "        Visible = False\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  // Built in code, with items owned by the form, by the menu and by nobody: all are the menu's.
+  TDescForm form(nullptr);
+  auto* menu = new TPopupMenu(&form);
+  menu->SetName("Menu");
+  menu->SetAutoPopup(false);
+  form.SetPopupMenu(menu);
+  const auto item = [](TComponent* Owner, const char* Name, const char* Caption) {
+    auto* i = new TMenuItem(Owner);
+    i->SetName(Name);
+    i->SetCaption(Caption);
+    return i;
+  };
+  TMenuItem* open = item(&form, "Open", "&Open");
+  open->SetShortCut(ShortCut('O', TShiftState{ssCtrl}));
+  open->OnClick = TFormMethodThunk{&form, FormMethod(&TDescForm::ButtonClick)};
+  menu->Items()->Add(open);
+  menu->Items()->Add(item(menu, "Line1", "-"));
+  TMenuItem* view = item(nullptr, "View", "&View");
+  menu->Items()->Add(view);
+  TMenuItem* big = item(&form, "Big", "Big pictures");
+  big->SetChecked(true);
+  view->Add(big);
+  TMenuItem* small = item(&form, "Small", "Small pictures");
+  small->SetEnabled(false);
+  small->SetVisible(false);
+  view->Add(small);
+  EXPECT_EQ(WriteComponentText(form), kText);
+
+  TDescForm copy(nullptr);
+  ReadComponentText(kText, copy);
+  EXPECT_EQ(WriteComponentText(copy), kText);
+  auto* readMenu = dynamic_cast<TPopupMenu*>(copy.PopupMenu());
+  ASSERT_NE(readMenu, nullptr);
+  ASSERT_EQ(readMenu->Items()->Count(), 3);
+  TMenuItem* readView = readMenu->Items()->Items(2);
+  ASSERT_EQ(readView->Count(), 2);
+  EXPECT_TRUE(readView->Items(0)->Checked());
+  EXPECT_FALSE(readView->Items(1)->Enabled());
+  EXPECT_EQ(readView->Items(1)->Parent(), readView);
+  // The item's handler is the form's method, by its name.
+  readMenu->Items()->Items(0)->Click();
+  EXPECT_EQ(copy.Clicks, 1);
 }
 
 }  // namespace

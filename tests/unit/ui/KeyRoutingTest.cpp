@@ -818,3 +818,96 @@ TEST(WindowFocus, KeysPressedElsewhereOrHeldWhileTheFocusWasAwayReachNoControl) 
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// F1: help for the focused control, or the nearest parent that has some.
+
+struct THelpFixture : TKeyFixture {
+  THelpFixture() {
+    app.App->OnHelp = [this](uint16_t Command, const std::string& Keyword, THelpContext Context, bool& Handled) {
+      heard.push_back(Command == HELP_KEY ? "key " + Keyword
+                                          : Command == HELP_CONTEXT ? "context " + std::to_string(Context) : "?");
+      Handled = handle;
+    };
+  }
+  std::vector<std::string> heard;
+  bool handle = true;
+};
+
+TEST(Help, F1AsksForTheHelpOfTheFocusedControlOrTheNearestParentWithHelp) {
+  struct Row {
+    const char* what;
+    std::function<void(TPlain& Outer, TPlain& Inner, TTestForm& Form)> set;
+    const char* heard;  // "" when no help is asked for
+  };
+  const Row rows[] = {
+      {"a keyword", [](TPlain&, TPlain& I, TTestForm&) { I.SetHelpKeyword("pictures"); }, "key pictures"},
+      {"a context", [](TPlain&, TPlain& I, TTestForm&) { I.SetHelpContext(42); }, "context 42"},
+      {"the parent's keyword", [](TPlain& O, TPlain&, TTestForm&) { O.SetHelpKeyword("board"); }, "key board"},
+      {"the form's context", [](TPlain&, TPlain&, TTestForm& F) { F.SetHelpContext(7); }, "context 7"},
+      {"the nearest wins",
+       [](TPlain& O, TPlain& I, TTestForm&) {
+         O.SetHelpKeyword("outer");
+         I.SetHelpContext(3);
+       },
+       "context 3"},
+      // A keyword stored while the type says context is not the control's help: the parent's is.
+      {"only what the help type names",
+       [](TPlain& O, TPlain& I, TTestForm&) {
+         I.SetHelpKeyword("unused");
+         I.SetHelpType(htContext);
+         O.SetHelpContext(9);
+       },
+       "context 9"},
+      {"no help anywhere", [](TPlain&, TPlain&, TTestForm&) {}, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    THelpFixture f;
+    TPlain* outer = f.Add("outer");
+    TPlain* inner = f.Add("inner", outer);
+    r.set(*outer, *inner, *f.form);
+    inner->SetFocus();
+    f.log.clear();
+    f.Down(VK_F1);
+    f.Up(VK_F1);
+    EXPECT_EQ(f.heard, r.heard[0] ? std::vector<std::string>{r.heard} : std::vector<std::string>{});
+    // Help that a handler took is the key's whole effect; otherwise the key goes on as any other.
+    const bool keyArrived = std::find(f.log.begin(), f.log.end(), "inner.WM_KEYDOWN 112") != f.log.end();
+    EXPECT_EQ(keyArrived, r.heard[0] == '\0');
+  }
+}
+
+TEST(Help, AnUnhandledRequestOrOneWithModifiersLetsTheKeyGoOn) {
+  THelpFixture f;
+  TPlain* a = f.Add("a");
+  a->SetHelpKeyword("pictures");
+  a->SetFocus();
+  f.handle = false;
+  f.log.clear();
+  f.Down(VK_F1);
+  EXPECT_EQ(f.heard, std::vector<std::string>{"key pictures"});
+  EXPECT_EQ(f.log, TLog{"a.WM_KEYDOWN 112"});
+  f.Up(VK_F1);
+  // Shift+F1 is a key of its own, not a request for help.
+  f.handle = true;
+  f.heard.clear();
+  f.log.clear();
+  f.Down(VK_F1, kModShift);
+  EXPECT_TRUE(f.heard.empty());
+  EXPECT_EQ(f.log, TLog{"a.WM_KEYDOWN 112"});
+}
+
+TEST(Help, WithoutAHandlerNothingHappensButTheKey) {
+  TKeyFixture f;
+  TPlain* a = f.Add("a");
+  a->SetHelpContext(5);
+  a->SetFocus();
+  f.log.clear();
+  f.Down(VK_F1);
+  EXPECT_EQ(f.log, TLog{"a.WM_KEYDOWN 112"});
+}
+
+}  // namespace
