@@ -18,7 +18,8 @@ LAYERS = {
     "platform/backend": ["platform/graphics"],
     "platform/backend/sdl": ["platform/backend"],
     "platform/backend/headless": ["platform/backend"],
-    "platform/ui/layout": ["platform/system"],
+    # Geometry only: rectangles and points from graphics.
+    "platform/ui/layout": ["platform/graphics"],
     "platform/ui/core": ["platform/ui/layout", "platform/backend"],
     "platform/ui/popups": ["platform/ui/core"],
     "platform/ui/menus": ["platform/ui/popups"],

@@ -98,35 +98,17 @@ void TWinControl::Realign() {
     std::stable_sort(group.begin(), group.end(),
                      [align](const TControl* a, const TControl* b) { return PlacedBefore(align, a, b); });
     for (TControl* c : group) {
-      const bool m = c->AlignWithMargins();
-      const int ml = m ? c->Margins()->Left() : 0;
-      const int mt = m ? c->Margins()->Top() : 0;
-      const int mr = m ? c->Margins()->Right() : 0;
-      const int mb = m ? c->Margins()->Bottom() : 0;
-      const int spaceWidth = space.Right - space.Left - ml - mr;
-      const int spaceHeight = space.Bottom - space.Top - mt - mb;
-      switch (align) {
-        case alTop:
-          place(c, space.Left + ml, space.Top + mt, spaceWidth, c->Height());
-          space.Top += c->Height() + mt + mb;
-          break;
-        case alBottom:
-          place(c, space.Left + ml, space.Bottom - mb - c->Height(), spaceWidth, c->Height());
-          // The constraints may have changed the height: the bottom edge is what counts.
-          place(c, c->Left(), space.Bottom - mb - c->Height(), c->Width(), c->Height());
-          space.Bottom -= c->Height() + mt + mb;
-          break;
-        case alLeft:
-          place(c, space.Left + ml, space.Top + mt, c->Width(), spaceHeight);
-          space.Left += c->Width() + ml + mr;
-          break;
-        case alRight:
-          place(c, space.Right - mr - c->Width(), space.Top + mt, c->Width(), spaceHeight);
-          place(c, space.Right - mr - c->Width(), c->Top(), c->Width(), c->Height());
-          space.Right -= c->Width() + ml + mr;
-          break;
-        default: place(c, space.Left + ml, space.Top + mt, spaceWidth, spaceHeight); break;
+      TAlignMargins m;
+      if (c->AlignWithMargins())
+        m = {c->Margins()->Left(), c->Margins()->Top(), c->Margins()->Right(), c->Margins()->Bottom()};
+      const TRect want = AlignedBounds(align, space, m, c->Width(), c->Height());
+      place(c, want.Left, want.Top, want.Width(), want.Height());
+      // The constraints may have changed the size: at the bottom and the right, the far edge is what counts.
+      if (align == alBottom || align == alRight) {
+        const TRect again = AlignedBounds(align, space, m, c->Width(), c->Height());
+        place(c, again.Left, again.Top, c->Width(), c->Height());
       }
+      TakeAlignedSpace(align, space, m, c->Width(), c->Height());
     }
   }
   for (TControl* c : FControls)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/core/Classes.h"
+#include "platform/ui/core/ShiftState.h"
 #include "platform/ui/core/UiFwd.h"
 
 class TCustomPopupMenu : public TComponent {
@@ -22,6 +23,8 @@ class TCustomPopupMenu : public TComponent {
 
   // Opens the menu with its top-left at the screen point.
   virtual void Popup(int X, int Y) = 0;
+  // A key pressed on a control that shows this menu: true when an item of the menu runs on it.
+  virtual bool IsShortCut(TShortCut /*ShortCut*/) { return false; }
 
  private:
   friend class TControl;

@@ -6,6 +6,7 @@
 
 #include "platform/backend/VirtualKeys.h"
 #include "platform/system/AccelPrefix.h"
+#include "platform/ui/core/ContextMenu.h"
 #include "platform/ui/core/Seams.h"
 
 namespace {
@@ -20,6 +21,13 @@ bool RequestHelp(const TControl* Control) {
     if (c->HelpType() == htKeyword && !c->HelpKeyword().empty()) return Application->HelpKeyword(c->HelpKeyword());
     if (c->HelpType() == htContext && c->HelpContext() != 0) return Application->HelpContext(c->HelpContext());
   }
+  return false;
+}
+
+bool IsMenuShortCut(const TControl* Control, TShortCut Key) {
+  if ((Key & 0xFF) == 0) return false;
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(Key)) return true;
   return false;
 }
 
@@ -104,6 +112,11 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
         return;
       }
     }
+  }
+  // The shortcut of an item in the focused control's context menu, or in a parent's, runs that item.
+  if (down && !Event.Repeat && IsMenuShortCut(focused, ShortCut(key, KeyDataToShiftState(keyData)))) {
+    FKeyDownClaimed = true;
+    return;
   }
   const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   focused->Perform(msg, key, keyData);

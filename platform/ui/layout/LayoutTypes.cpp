@@ -86,3 +86,28 @@ void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewEx
     OutPos = static_cast<int>(std::lround(centre)) - Size / 2;
   }
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Alignment
+
+TRect AlignedBounds(TAlign Align, const TRect& Space, const TAlignMargins& M, int Width, int Height) {
+  const int spaceWidth = Space.Right - Space.Left - M.Left - M.Right;
+  const int spaceHeight = Space.Bottom - Space.Top - M.Top - M.Bottom;
+  switch (Align) {
+    case alTop: return Bounds(Space.Left + M.Left, Space.Top + M.Top, spaceWidth, Height);
+    case alBottom: return Bounds(Space.Left + M.Left, Space.Bottom - M.Bottom - Height, spaceWidth, Height);
+    case alLeft: return Bounds(Space.Left + M.Left, Space.Top + M.Top, Width, spaceHeight);
+    case alRight: return Bounds(Space.Right - M.Right - Width, Space.Top + M.Top, Width, spaceHeight);
+    default: return Bounds(Space.Left + M.Left, Space.Top + M.Top, spaceWidth, spaceHeight);
+  }
+}
+
+void TakeAlignedSpace(TAlign Align, TRect& Space, const TAlignMargins& M, int Width, int Height) {
+  switch (Align) {
+    case alTop: Space.Top += Height + M.Top + M.Bottom; break;
+    case alBottom: Space.Bottom -= Height + M.Top + M.Bottom; break;
+    case alLeft: Space.Left += Width + M.Left + M.Right; break;
+    case alRight: Space.Right -= Width + M.Left + M.Right; break;
+    default: break;
+  }
+}

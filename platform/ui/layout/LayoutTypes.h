@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/graphics/Types.h"
 #include "platform/system/Set.h"
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -86,3 +87,17 @@ class TSizeConstraints {
 // One axis of an anchored control: its position and size for the parent's new extent, from where it
 // stood (Pos, Size) when the parent's extent was OldExtent. Near and Far: anchored to that edge.
 void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewExtent, int& OutPos, int& OutSize);
+
+// The margins an aligned control keeps: all 0 unless it aligns with its margins.
+struct TAlignMargins {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+// Where a control of that alignment and size goes in the space its parent has left: along the edge
+// its alignment names, across the whole space (alClient: all of it), inside its margins.
+TRect AlignedBounds(TAlign Align, const TRect& Space, const TAlignMargins& Margins, int Width, int Height);
+// The space that remains once a control of that alignment has taken its place at the size it got.
+void TakeAlignedSpace(TAlign Align, TRect& Space, const TAlignMargins& Margins, int Width, int Height);

@@ -11,6 +11,7 @@ namespace {
 constexpr int kFrame = 3;        // border line and the space inside it
 constexpr int kCheckGutter = 22;  // left of the caption: where a check mark goes
 constexpr int kArrowGutter = 20;  // right of the caption: where a sub-menu arrow goes
+constexpr int kShortCutGap = 24;  // between the caption and the shortcut
 constexpr int kRowPadding = 6;
 constexpr int kLineHeight = 8;
 constexpr int kMinWidth = 100;
@@ -51,7 +52,10 @@ void TMenuWindow::Layout() {
     const int h = item->IsLine() ? kLineHeight : rowHeight;
     FRows.push_back({item, TRect{kFrame, y, 0, y + h}});
     y += h;
-    if (!item->IsLine()) width = std::max(width, kCheckGutter + CaptionWidth(item->Caption()) + kArrowGutter + 2 * kFrame);
+    if (item->IsLine()) continue;
+    const std::string shortCut = ShortCutToText(item->ShortCut());
+    const int shortCutWidth = shortCut.empty() ? 0 : kShortCutGap + MeasureText(MenuFont(), shortCut).Width;
+    width = std::max(width, kCheckGutter + CaptionWidth(item->Caption()) + shortCutWidth + kArrowGutter + 2 * kFrame);
   }
   for (TRow& r : FRows) r.Bounds.Right = width - kFrame;
   FWidth = width;
@@ -257,6 +261,8 @@ void TMenuWindow::Paint(TCanvas& Canvas) {
     Canvas.Pen()->SetColor(ink);
     TRect text{r.Left + kCheckGutter, r.Top, r.Right - kArrowGutter, r.Bottom};
     DrawText(Canvas.Handle(), item->Caption(), -1, text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (const std::string shortCut = ShortCutToText(item->ShortCut()); !shortCut.empty())
+      DrawText(Canvas.Handle(), shortCut, -1, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     const int mid = r.Top + r.Height() / 2;
     if (item->Checked()) {
       // A tick two pixels thick.

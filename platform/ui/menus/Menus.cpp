@@ -2,10 +2,49 @@
 
 #include <algorithm>
 
+#include "platform/backend/VirtualKeys.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Controls.h"
 #include "platform/ui/core/Forms.h"
 #include "platform/ui/menus/MenuWindow.h"
+
+namespace {
+
+TMenuItem* FindShortCut(TMenuItem* Item, TShortCut ShortCut) {
+  for (int i = 0; i < Item->Count(); ++i) {
+    TMenuItem* c = Item->Items(i);
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (c->ShortCut() == ShortCut && !c->IsLine()) return c;
+    if (TMenuItem* inner = FindShortCut(c, ShortCut)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ShortCutToText(TShortCut ShortCut) {
+  struct TKeyName {
+    uint16_t Key;
+    const char* Name;
+  };
+  static constexpr TKeyName kNames[] = {
+      {VK_BACK, "Bksp"},  {VK_TAB, "Tab"},   {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},  {VK_SPACE, "Space"},
+      {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},      {VK_HOME, "Home"},   {VK_LEFT, "Left"},
+      {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+  };
+  const uint16_t key = ShortCut & 0xFF;
+  std::string name;
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) name = std::string(1, static_cast<char>(key));
+  else if (key >= VK_F1 && key < VK_F1 + 24) name = "F" + IntToStr(key - VK_F1 + 1);
+  for (const TKeyName& n : kNames)
+    if (n.Key == key) name = n.Name;
+  if (name.empty()) return "";
+  std::string text;
+  if (ShortCut & scCtrl) text += "Ctrl+";
+  if (ShortCut & scShift) text += "Shift+";
+  if (ShortCut & scAlt) text += "Alt+";
+  return text + name;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TMenuItem
@@ -120,6 +159,13 @@ void TPopupMenu::Popup(int X, int Y) {
   if (!FWindow) FWindow = std::make_unique<TMenuWindow>(*this, nullptr);
   FWindow->Open(FItems, {X, Y}, X, Y);
   Application->SetInputGrab(FWindow.get());
+}
+
+bool TPopupMenu::IsShortCut(TShortCut ShortCut) {
+  TMenuItem* item = FindShortCut(FItems, ShortCut);
+  if (item == nullptr) return false;
+  item->Click();
+  return true;
 }
 
 bool TPopupMenu::IsOpen() const { return FWindow && FWindow->Visible(); }

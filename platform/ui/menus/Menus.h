@@ -14,6 +14,9 @@ class TControl;
 class TPopupMenu;
 class TMenuWindow;
 
+// The shortcut as a menu shows it beside an item: "Ctrl+O", "Shift+F10", "Del"; empty for none.
+std::string ShortCutToText(TShortCut ShortCut);
+
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* AOwner);
@@ -77,6 +80,8 @@ class TPopupMenu : public TCustomPopupMenu {
   // Opens the menu with its top-left at the screen point (on the other side of it where the screen
   // ends). It takes the pointer and the keys until an item runs, Escape, or a press outside it.
   void Popup(int X, int Y) override;
+  // Runs the enabled, visible item (inside enabled, visible items) whose shortcut this is.
+  bool IsShortCut(TShortCut ShortCut) override;
   // Closes the menu without running anything.
   void CloseMenu();
   bool IsOpen() const;

@@ -451,3 +451,72 @@ TEST(PopupMenuClose, ATerminationRequestEndsTheProgramWhileTheMenuIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Shortcuts: a closed menu's item runs from its key on the control that shows the menu.
+
+TEST(MenuShortCuts, AnItemsKeyRunsItOnTheControlThatShowsTheMenuOrInsideIt) {
+  TRig rig;
+  rig.open->SetShortCut(ShortCut('O', TShiftState{ssCtrl}));
+  rig.x->SetShortCut(VK_F5);
+  rig.disabled->SetShortCut(ShortCut('D', TShiftState{ssCtrl}));
+  rig.p->SetPopupMenu(rig.menu);
+  TLog keys;
+  rig.q->OnKeyDown = [&keys](TObject*, uint16_t& Key, TShiftState) { keys.push_back(std::to_string(Key)); };
+  rig.q->SetFocus();
+  struct Row {
+    uint16_t vk;
+    uint32_t mods;
+    const char* ran;  // "" when no item runs and the key reaches the control
+  };
+  const Row rows[] = {
+      {'O', kModCtrl, "run &Open"},
+      {VK_F5, 0, "run &X"},  // in a sub-menu
+      {'O', 0, ""},          // the key without its modifier
+      {'O', kModCtrl | kModShift, ""},
+      {'D', kModCtrl, ""},  // a disabled item does not run
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.vk) + " " + std::to_string(r.mods));
+    rig.log.clear();
+    keys.clear();
+    rig.Key(r.vk, r.mods);
+    EXPECT_EQ(rig.log, r.ran[0] ? TLog{r.ran} : TLog{});
+    EXPECT_EQ(keys.empty(), r.ran[0] != '\0');
+    EXPECT_FALSE(rig.menu->IsOpen());
+  }
+  // A control with no such menu around it: the key is just a key.
+  rig.a->SetFocus();
+  rig.log.clear();
+  rig.Key('O', kModCtrl);
+  EXPECT_TRUE(rig.log.empty());
+}
+
+TEST(MenuShortCuts, TheOpenMenuShowsEachItemsShortCutBesideItsCaption) {
+  TRig rig;
+  rig.menu->Popup(10, 10);
+  const int plain = rig.Level(0)->ItemRect(rig.open).Width();
+  rig.menu->CloseMenu();
+  rig.open->SetShortCut(ShortCut('O', TShiftState{ssCtrl, ssShift}));
+  rig.menu->Popup(10, 10);
+  // Room is made for it.
+  EXPECT_GT(rig.Level(0)->ItemRect(rig.open).Width(), plain);
+  struct Row {
+    TShortCut shortCut;
+    const char* text;
+  };
+  const Row rows[] = {
+      {ShortCut('O', TShiftState{ssCtrl}), "Ctrl+O"},
+      {ShortCut('7', TShiftState{ssAlt}), "Alt+7"},
+      {ShortCut(VK_F10, TShiftState{ssShift}), "Shift+F10"},
+      {ShortCut(VK_DELETE, TShiftState{}), "Del"},
+      {ShortCut(VK_RETURN, TShiftState{ssCtrl, ssShift, ssAlt}), "Ctrl+Shift+Alt+Enter"},
+      {0, ""},
+      {0x00BA, ""},  // a key with no name of its own is not shown
+  };
+  for (const Row& r : rows) EXPECT_EQ(ShortCutToText(r.shortCut), r.text) << r.shortCut;
+}
+
+}  // namespace
