@@ -127,7 +127,7 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
-  // --- Context menu and drag-and-drop (ContextPopup.cpp, DragDrop.cpp) ---
+  // --- Context menu and drag-and-drop (ContextPopup.cpp, ControlDrag.cpp; the drag is the drag service) ---
   TPoint ClientToScreen(TPoint P) const;
   TPoint ScreenToClient(TPoint P) const;
   TCustomPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -278,7 +278,7 @@ class TWinControl : public TControl {
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
 
-  // Docking (DragDrop.cpp): a docking drag dropped here makes the dragged control a child.
+  // Docking (ControlDrag.cpp, and the drag service): a docking drag dropped here makes the dragged control a child.
   bool DockSite() const { return FDockSite; }
   void SetDockSite(bool Value) { FDockSite = Value; }
   TDockOverEvent OnDockOver;
