@@ -23,8 +23,9 @@ class TCustomPopupMenu : public TComponent {
 
   // Opens the menu with its top-left at the screen point.
   virtual void Popup(int X, int Y) = 0;
-  // A key pressed on a control that shows this menu: true when an item of the menu runs on it.
-  virtual bool IsShortCut(TShortCut /*ShortCut*/) { return false; }
+  // A key pressed on Control, which shows this menu: true when an item of the menu ran on it (the menu's
+  // PopupComponent is Control then, as if its context had opened it).
+  virtual bool IsShortCut(TShortCut /*ShortCut*/, TComponent* /*Control*/) { return false; }
 
  private:
   friend class TControl;

@@ -53,8 +53,10 @@ void TCustomForm::ScaleToScreen() {
   if (screen == FPixelsPerInch || FPixelsPerInch <= 0 || FTextHeight <= 0) return;
   // The font follows the screen; the client area follows the font's new text height.
   TFont& font = *Font();
-  font.SetHeight(MulDiv(font.Height(), screen, FPixelsPerInch));
+  const int height = MulDiv(font.Height(), screen, FPixelsPerInch);
+  // Set before the height, whose change the controls that share the form's font take over.
   font.SetPixelsPerInch(screen);
+  font.SetHeight(height);
   const int textHeight = MeasureText(font, "0").Height;
   const int clientWidth = MulDiv(ClientWidth(), textHeight, FTextHeight);
   const int clientHeight = MulDiv(ClientHeight(), textHeight, FTextHeight);

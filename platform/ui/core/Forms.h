@@ -160,6 +160,10 @@ class TCustomForm : public TWinControl {
   // reports releases (and repeats) of keys pressed elsewhere or held while the focus was away; those
   // belong to no press here and go nowhere.
   std::bitset<65536> FKeysDown;
+  // Keys whose press ran a menu item's shortcut or asked for help, until released; and whether the
+  // last key event was such a press or its repeat, whose character is dropped whatever it is.
+  std::bitset<65536> FKeysTaken;
+  bool FKeyDownTaken = false;
 
   std::unique_ptr<IBackendWindow> FWindow;
   std::vector<uint32_t> FBack;

@@ -27,7 +27,7 @@ bool RequestHelp(const TControl* Control) {
 bool IsMenuShortCut(const TControl* Control, TShortCut Key) {
   if ((Key & 0xFF) == 0) return false;
   for (const TControl* c = Control; c; c = c->Parent())
-    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(Key)) return true;
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(Key, const_cast<TControl*>(c))) return true;
   return false;
 }
 
@@ -87,13 +87,22 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const uint16_t key = Event.VirtualKey;
   FKeyDownClaimed = false;
+  FKeyDownTaken = false;
   if (down && !Event.Repeat) FKeysDown.set(key);
   if (!FKeysDown.test(key)) return;
   if (!down) FKeysDown.reset(key);
+  if (FKeysTaken.test(key)) {
+    // The press ran a menu item or asked for help: its repeats, what they type and its release are
+    // part of that, not keys for the control.
+    if (down) FKeyDownTaken = true;
+    else FKeysTaken.reset(key);
+    return;
+  }
   if (IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->HandleKey(Event)) return;
   const bool noModifiers = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == 0;
   if (down && !Event.Repeat && key == VK_F1 && noModifiers && RequestHelp(focused)) {
-    FKeyDownClaimed = true;
+    FKeysTaken.set(key);
+    FKeyDownTaken = true;
     return;
   }
   if (down) {
@@ -115,7 +124,8 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   }
   // The shortcut of an item in the focused control's context menu, or in a parent's, runs that item.
   if (down && !Event.Repeat && IsMenuShortCut(focused, ShortCut(key, KeyDataToShiftState(keyData)))) {
-    FKeyDownClaimed = true;
+    FKeysTaken.set(key);
+    FKeyDownTaken = true;
     return;
   }
   const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -127,7 +137,7 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
 
 void TCustomForm::HandleChar(const TBackendEvent& Event) {
   // What a claimed key-down typed is dropped, so the key acts once.
-  if (FKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt))) return;
+  if (FKeyDownTaken || (FKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt)))) return;
   TWinControl* focused = FActiveControl ? FActiveControl : this;
   const int32_t keyData = KeyData(Event.Modifiers, true, false);
   if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&
@@ -139,7 +149,9 @@ void TCustomForm::HandleChar(const TBackendEvent& Event) {
 void TCustomForm::HandleWindowFocus(bool Gained) {
   // Keys held now were pressed while the focus was elsewhere, or are released there.
   FKeysDown.reset();
+  FKeysTaken.reset();
   FKeyDownClaimed = false;
+  FKeyDownTaken = false;
   // The focused control keeps its place; it only hears that its window lost or got the focus.
   if (FActiveControl) FActiveControl->Perform(Gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
 }

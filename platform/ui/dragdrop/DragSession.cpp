@@ -18,6 +18,7 @@ TDragSession::~TDragSession() {
 }
 
 void TDragSession::Install(TApplication& App) {
+  if (App.Service<TDragSession>()) return;
   auto session = std::make_unique<TDragSession>();
   App.AddControlObserver(session.get());
   App.SetDragService(session.get());

@@ -161,9 +161,10 @@ void TPopupMenu::Popup(int X, int Y) {
   Application->SetInputGrab(FWindow.get());
 }
 
-bool TPopupMenu::IsShortCut(TShortCut ShortCut) {
+bool TPopupMenu::IsShortCut(TShortCut ShortCut, TComponent* Control) {
   TMenuItem* item = FindShortCut(FItems, ShortCut);
   if (item == nullptr) return false;
+  SetPopupComponent(Control);
   item->Click();
   return true;
 }

@@ -81,7 +81,7 @@ class TPopupMenu : public TCustomPopupMenu {
   // ends). It takes the pointer and the keys until an item runs, Escape, or a press outside it.
   void Popup(int X, int Y) override;
   // Runs the enabled, visible item (inside enabled, visible items) whose shortcut this is.
-  bool IsShortCut(TShortCut ShortCut) override;
+  bool IsShortCut(TShortCut ShortCut, TComponent* Control) override;
   // Closes the menu without running anything.
   void CloseMenu();
   bool IsOpen() const;

@@ -109,9 +109,6 @@ class TReader {
 
  private:
   friend void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass);
-// The same with the root's class given, for a form that reads its own description while it is made
-// (its class need not be registered).
-void ReadComponentText(const std::string& Text, TComponent& Root, const TClassInfo& RootClass);
   struct TFixup {
     std::function<void(TComponent*)> Apply;
     std::string Name;

@@ -487,6 +487,26 @@ TEST(MenuShortCuts, AnItemsKeyRunsItOnTheControlThatShowsTheMenuOrInsideIt) {
     EXPECT_EQ(keys.empty(), r.ran[0] != '\0');
     EXPECT_FALSE(rig.menu->IsOpen());
   }
+  // A shortcut's key is the item's alone: its repeats, release and character reach no control.
+  TLog rest;
+  rig.q->OnKeyUp = [&rest](TObject*, uint16_t& Key, TShiftState) { rest.push_back("up " + std::to_string(Key)); };
+  rig.q->OnKeyPress = [&rest](TObject*, char32_t& Key) { rest.push_back("char " + std::to_string(Key)); };
+  rig.log.clear();
+  keys.clear();
+  rig.x->SetShortCut(ShortCut('X', TShiftState{}));
+  SendEvent(rig.app, rig.form, KeyEvent(K::KeyDown, 'X'));
+  SendEvent(rig.app, rig.form, CharEvent('x'));
+  SendEvent(rig.app, rig.form, KeyEvent(K::KeyDown, 'X', 0, true));
+  SendEvent(rig.app, rig.form, CharEvent('x'));
+  SendEvent(rig.app, rig.form, KeyEvent(K::KeyUp, 'X'));
+  EXPECT_EQ(rig.log, TLog{"run &X"});
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(rest.empty()) << rest.front();
+  EXPECT_EQ(rig.menu->PopupComponent(), rig.p);
+  // The next press of another key is the control's again.
+  rig.Key('Q');
+  EXPECT_EQ(keys, TLog{std::to_string('Q')});
+  EXPECT_EQ(rest, TLog{"up " + std::to_string('Q')});
   // A control with no such menu around it: the key is just a key.
   rig.a->SetFocus();
   rig.log.clear();

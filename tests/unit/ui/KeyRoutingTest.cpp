@@ -876,7 +876,9 @@ TEST(Help, F1AsksForTheHelpOfTheFocusedControlOrTheNearestParentWithHelp) {
     EXPECT_EQ(f.heard, r.heard[0] ? std::vector<std::string>{r.heard} : std::vector<std::string>{});
     // Help that a handler took is the key's whole effect; otherwise the key goes on as any other.
     const bool keyArrived = std::find(f.log.begin(), f.log.end(), "inner.WM_KEYDOWN 112") != f.log.end();
+    const bool releaseArrived = std::find(f.log.begin(), f.log.end(), "inner.WM_KEYUP 112") != f.log.end();
     EXPECT_EQ(keyArrived, r.heard[0] == '\0');
+    EXPECT_EQ(releaseArrived, r.heard[0] == '\0');
   }
 }
 
