@@ -9,8 +9,8 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/ui/core/Classes.h"
-#include "platform/ui/layout/LayoutTypes.h"
 #include "platform/ui/core/UiFwd.h"
+#include "platform/ui/layout/LayoutTypes.h"
 
 // The application's help event: Command is HELP_KEY with Keyword, or HELP_CONTEXT with Context. A
 // handler that sets Handled keeps the key that asked for help from going on to the control.

@@ -35,7 +35,7 @@ std::string ShortCutToText(TShortCut ShortCut) {
   const uint16_t key = ShortCut & 0xFF;
   std::string name;
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) name = std::string(1, static_cast<char>(key));
-  else if (key >= VK_F1 && key < VK_F1 + 24) name = "F" + IntToStr(key - VK_F1 + 1);
+  else if (key >= VK_F1 && key < VK_F1 + 24) name.append("F").append(IntToStr(key - VK_F1 + 1));
   for (const TKeyName& n : kNames)
     if (n.Key == key) name = n.Name;
   if (name.empty()) return "";
