@@ -7,6 +7,7 @@
 #endif
 
 const char* const kProgramName = "picture-board";
+const char* const kApplicationId = PB_APP_ID;
 
 namespace {
 

@@ -23,6 +23,9 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
 
 extern const char* const kProgramName;
+// The program's name to the desktop: its desktop entry's name, its window's class and app_id, its
+// AppStream id.
+extern const char* const kApplicationId;
 
 // The synopsis and a pointer to --help, for standard error after a mistake.
 std::string UsageText();

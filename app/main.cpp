@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   options.Images = commandLine.Images;
   options.FullScreen = commandLine.FullScreen;
   try {
-    TApplication application(CreateSdlBackend());
+    TApplication application(CreateSdlBackend(kApplicationId));
     StartUp(options);
     Application->Run();
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ET
 
 import e2e
 
@@ -61,8 +62,8 @@ class InstalledTree:
         entry = desktop_entry(os.path.join(prefix, "share/applications/%s.desktop" % APP_ID))
         self.assertEqual(entry["Exec"], "picture-board")
         self.assertEqual(entry["Icon"], APP_ID)
-        self.assertIn("KidsGame", entry["Categories"].split(";"))
-        self.assertIn("Education", entry["Categories"].split(";"))
+        # One main category, so that menus list the board once.
+        self.assertEqual(entry["Categories"], "Education;KidsGame;")
         with open(os.path.join(prefix, "share/doc/picture-board/copyright"), encoding="utf-8") as f:
             copyright_text = f.read()
         self.assertIn("License: OFL-1.1", copyright_text)
@@ -108,4 +109,16 @@ class InstalledTree:
         self.wait_picture(win, lambda img: e2e.differences(img, e2e.board_picture(glyphs), 0, 0, limit=4),
                           "the installed pictures in the cascade")
         self.assertTrue(app.running, app.output())
+        self.check_one_application_id(prefix, win)
         return win
+
+    def check_one_application_id(self, prefix, win):
+        """The desktop entry's name, its StartupWMClass, the AppStream id and launchable, and the window's
+        WM_CLASS (name and class) are one id, by which docks and shells match the window to its entry."""
+        entry = desktop_entry(os.path.join(prefix, "share/applications/%s.desktop" % APP_ID))
+        self.assertEqual(entry.get("StartupWMClass"), APP_ID)
+        meta = ET.parse(os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)).getroot()
+        self.assertEqual(meta.findtext("id"), APP_ID)
+        self.assertEqual(meta.findtext("launchable"), APP_ID + ".desktop")
+        out = e2e.run_tool(["xprop", "-id", str(win.id), "WM_CLASS"], env=win.x.env(), timeout=30).decode()
+        self.assertEqual(out.strip(), 'WM_CLASS(STRING) = "%s", "%s"' % (APP_ID, APP_ID))

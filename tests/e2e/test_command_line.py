@@ -5,6 +5,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 import e2e
 
@@ -94,6 +95,36 @@ class CommandLine(e2e.TestCase):
                      what="the top picture's corners at (900, 600) and (1135, 795)")
         self.save_screen("fullscreen-dropped")
         self.assertTrue(app.running, app.output())
+
+
+class NoDisplay(e2e.TestCase):
+    """Without a display the board cannot be seen: it says why in one line and ends at once."""
+
+    def test_no_display_ends_at_once_with_one_clear_line(self):
+        home = tempfile.mkdtemp(prefix="pb-e2e-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        base = {"HOME": home, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        # (what, environment, what the line says of DISPLAY)
+        cases = [
+            ("DISPLAY names no server", dict(base, DISPLAY=":97"), 'DISPLAY is ":97"'),
+            ("an empty environment", dict(base), "DISPLAY is not set"),
+            # A driver that shows nothing is not taken, even when asked for.
+            ("the offscreen driver asked for", dict(base, SDL_VIDEODRIVER="offscreen"), "DISPLAY is not set"),
+            ("a Wayland display that is not there",
+             dict(base, WAYLAND_DISPLAY="pb-e2e-none", XDG_RUNTIME_DIR=home), 'WAYLAND_DISPLAY is "pb-e2e-none"'),
+        ]
+        for what, env, says in cases:
+            with self.subTest(what):
+                started = time.monotonic()
+                done = subprocess.run([e2e.EXE], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                      timeout=30, text=True)
+                elapsed = time.monotonic() - started
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertLess(elapsed, 1.0)
+                lines = done.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, done.stderr)
+                self.assertTrue(lines[0].startswith("picture-board: Cannot open a window: "), lines[0])
+                self.assertIn(says, lines[0])
 
 
 if __name__ == "__main__":

@@ -54,9 +54,49 @@ class TNoSessionBusAutolaunch {
   bool FSet = false;
 };
 
+// The window systems a user can see the board on. SDL would fall back to drivers that show nothing (an
+// offscreen or dummy one) and run invisibly for ever; a developer may still name one of those in
+// SDL_VIDEODRIVER when PICTURE_BOARD_ANY_VIDEO_DRIVER is 1.
+constexpr const char* kRealDrivers[] = {"x11", "wayland"};
+
+std::string VideoDriversToTry() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* any = std::getenv("PICTURE_BOARD_ANY_VIDEO_DRIVER");
+  if (asked && *asked && any && std::strcmp(any, "1") == 0) return asked;
+  std::string list;
+  // The user's choice among the real ones, in the user's order, else SDL's own order of them.
+  for (std::string_view rest = asked ? asked : ""; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    for (const char* real : kRealDrivers)
+      if (name == real) list += (list.empty() ? "" : ",") + std::string(name);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  if (!list.empty()) return list;
+  // Wayland's library complains on standard error where it cannot even look for a display.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool waylandPossible = (runtime && *runtime) || (wayland && wayland[0] == '/');
+  for (const char* real : kRealDrivers)
+    if (std::strcmp(real, "wayland") != 0 || waylandPossible) list += (list.empty() ? "" : ",") + std::string(real);
+  return list;
+}
+
+std::string NoDisplayMessage(const char* Reason) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string where = std::string("DISPLAY is ") + (display && *display ? "\"" + std::string(display) + "\"" : "not set") +
+                      ", WAYLAND_DISPLAY is " +
+                      (wayland && *wayland ? "\"" + std::string(wayland) + "\"" : "not set");
+  std::string text = "Cannot open a window: no X11 or Wayland display could be reached (" + where + ")";
+  if (Reason && *Reason) text += std::string("; ") + Reason;
+  return text;
+}
+
 // Held by the backend and by each window, so that a window destroyed after the backend finds SDL shut down
 // rather than a dangling backend.
 struct TSdlShared {
+  std::string ApplicationId;
   bool VideoUp = false;
   std::unordered_set<uint32_t> Windows;
   std::array<SDL_Cursor*, static_cast<size_t>(TSystemCursor::Drag) + 1> Cursors{};
@@ -64,8 +104,12 @@ struct TSdlShared {
 
   void EnsureVideo() {
     if (VideoUp) return;
-    // The GL-backed window surface costs start-up time, memory and CPU per move on machines without a GPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, VideoDriversToTry().c_str(), SDL_HINT_OVERRIDE);
+    // SDL 2.26 reads the window's class and app_id from the environment as it makes a window.
+    if (!ApplicationId.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", ApplicationId.c_str(), 1);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", ApplicationId.c_str(), 1);
+    }
     // SDL would turn SIGINT and SIGTERM into a quit event that a program with windows never sees.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -73,11 +117,14 @@ struct TSdlShared {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
     {
       const TNoSessionBusAutolaunch noAutolaunch;
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
-      }
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(NoDisplayMessage(SDL_GetError()));
     }
     VideoUp = true;
+    // The window's own pixels: on X11 a shared-memory image, which costs less start-up time, memory and
+    // CPU per move than SDL's texture-backed surface on machines without a GPU. SDL's Wayland driver has
+    // only the texture-backed one (drawn through its renderer, updated in the rectangles presented).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver && std::strcmp(driver, "x11") == 0 ? "0" : "1");
     SDL_StartTextInput();
   }
 };
@@ -357,7 +404,10 @@ class TUtf8LocaleForBox {
 
 class TSdlBackend final : public IBackend {
  public:
-  TSdlBackend() : FShared(std::make_shared<TSdlShared>()), FSignalFd(WatchTerminationSignals()) {}
+  explicit TSdlBackend(const std::string& ApplicationId)
+      : FShared(std::make_shared<TSdlShared>()), FSignalFd(WatchTerminationSignals()) {
+    FShared->ApplicationId = ApplicationId;
+  }
 
   ~TSdlBackend() override {
     if (!FShared->VideoUp) return;
@@ -639,4 +689,6 @@ class TSdlBackend final : public IBackend {
 
 }  // namespace
 
-std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+std::unique_ptr<IBackend> CreateSdlBackend(const std::string& ApplicationId) {
+  return std::make_unique<TSdlBackend>(ApplicationId);
+}
