@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   options.FullScreen = commandLine.FullScreen;
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
+    // The program's boxes are its own windows, the same on every desktop.
+    TMessageBoxes::Install(application);
     StartUp(options);
     Application->Run();
   } catch (const std::exception& e) {

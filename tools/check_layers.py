@@ -24,11 +24,13 @@ LAYERS = {
     "platform/ui/popups": ["platform/ui/core"],
     "platform/ui/menus": ["platform/ui/popups"],
     "platform/ui/dragdrop": ["platform/ui/core"],
+    "platform/ui/dialogs": ["platform/ui/core"],
     "platform/ui/streaming": ["platform/ui/menus", "platform/ui/core"],
     "controls": ["=platform/ui/streaming", "platform/ui/core"],
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
-    "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "=platform/backend/sdl"],
+    "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "platform/ui/dialogs",
+            "=platform/backend/sdl"],
 }
 
 SOURCE_ROOTS = ("platform", "controls", "app")

@@ -59,7 +59,8 @@ struct TIconImage {
 
 // A popup is borderless, stays above the other windows and off the taskbar, and is placed at a
 // screen position: menus (they take pointer and keys through the application) and tooltips (hints).
-enum class TWindowKind : uint8_t { Normal, PopupMenu, Tooltip };
+// A dialog has a frame and a caption but no resizing, and stays above its owner (a message box).
+enum class TWindowKind : uint8_t { Normal, PopupMenu, Tooltip, Dialog };
 
 struct TWindowParams {
   TWindowKind Kind = TWindowKind::Normal;
@@ -70,6 +71,7 @@ struct TWindowParams {
   int32_t ClientHeight = 0;
   const std::vector<TIconImage>* Icon = nullptr;
   bool FullScreen = false;  // covers the screen, with no frame
+  uint32_t Owner = 0;       // a dialog's: the window it belongs to and stays above, or 0
 };
 
 class IBackendWindow {

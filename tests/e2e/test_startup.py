@@ -39,11 +39,14 @@ class StartUp(e2e.TestCase):
             box.key("Escape")
 
         def click_ok(box):
-            # SDL's box puts its one button at the bottom in the middle.
+            # The one button sits at the bottom in the middle.
             g = box.geometry()
-            box.click(g.width // 2, g.height - 30)
+            box.click(g.width // 2, g.height - 24)
 
-        for close in (press_return, press_escape, click_ok):
+        def release_space(box):
+            box.key("space")
+
+        for close in (press_return, press_escape, click_ok, release_space):
             with self.subTest(close=close.__name__):
                 sandbox = self.sandbox()
                 os.remove(sandbox.image("3.bmp"))
@@ -54,11 +57,14 @@ class StartUp(e2e.TestCase):
                     self.assertEqual(self.x.find_windows(MAIN_CAPTION, visible=True), [],
                                      "the main window shows before the box is closed")
                     g = box.geometry()
-                    # Light text on the dark box, above the button.
-                    text_area = box.capture().crop(0, 0, g.width, g.height - 50)
-                    light = sum(n for c, n in text_area.colors().items() if min(c) > 150)
-                    self.assertGreater(light, 100, "the box shows no text")
+                    # Dark text on the light box, above the button.
+                    text_area = box.capture().crop(0, 0, g.width, g.height - 45)
+                    dark = sum(n for c, n in text_area.colors().items() if max(c) < 100)
+                    self.assertGreater(dark, 100, "the box shows no text")
                     self.assertGreater(g.width, 300, "the box is too narrow for the path of the picture")
+                    # In the middle of the screen while the main window is not up yet.
+                    self.assertLessEqual(abs(g.x + g.width // 2 - e2e.SCREEN_WIDTH // 2), 2)
+                    self.assertLessEqual(abs(g.y + g.height // 2 - e2e.SCREEN_HEIGHT // 2), 2)
 
                     close(box)
                     main = self.wait_window(MAIN_CAPTION, visible=True)
@@ -67,6 +73,33 @@ class StartUp(e2e.TestCase):
                     self.assertTrue(app.running, app.output())
                 finally:
                     app.stop()
+
+    def test_a_long_message_wraps_within_the_screen(self):
+        # A picture folder deep enough that the message about it is longer than the screen is wide.
+        sandbox = self.sandbox()
+        deep = os.path.join(tempfile.mkdtemp(prefix="pb-e2e-deep-"), *(["a-rather-long-folder-name-%02d" % i
+                                                                          for i in range(12)]))
+        self.addCleanup(shutil.rmtree, deep.split("/a-rather-long-folder-name-00")[0], True)
+        os.makedirs(deep)
+        for n in range(1, 5):
+            shutil.copy(sandbox.image("%d.bmp" % n), deep)
+        app = self.start_app(sandbox.exe, ["--images", deep])
+        try:
+            box = self.wait_window(APP_TITLE, visible=True)
+            g = box.geometry()
+            self.assertGreater(len(deep), 300)
+            self.assertLessEqual(g.x + g.width, e2e.SCREEN_WIDTH)
+            self.assertGreaterEqual(g.x, 0)
+            self.assertLess(g.width, 640, "the text is not wrapped")
+            # Several lines of text: dark pixels on many rows above the button.
+            text_area = box.capture().crop(0, 0, g.width, g.height - 45)
+            rows = sum(1 for y in range(text_area.height)
+                       if any(max(text_area.pixel(x, y)) < 100 for x in range(text_area.width)))
+            self.assertGreater(rows, 40, "one line of text where the message needs several")
+            box.key("Return")
+            self.wait_window(MAIN_CAPTION, visible=True)
+        finally:
+            app.stop()
 
     def test_pictures_come_from_the_executables_folder(self):
         # From /, and from a folder whose own images/ would hide a missing picture if it were used.

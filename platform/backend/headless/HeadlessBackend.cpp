@@ -33,7 +33,7 @@ class TTrackedWindow final : public IBackendWindow {
 }  // namespace
 
 THeadlessWindow::THeadlessWindow(uint32_t Id, const TWindowParams& Params, bool Lends)
-    : FId(Id), FKind(Params.Kind), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
+    : FId(Id), FKind(Params.Kind), FOwner(Params.Owner), FCaption(Params.Caption), FHasIcon(Params.Icon != nullptr && !Params.Icon->empty()),
       FFullScreen(Params.FullScreen), FLends(Lends) {
   SetBounds(Params.Left, Params.Top, Params.ClientWidth, Params.ClientHeight);
 }

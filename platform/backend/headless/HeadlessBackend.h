@@ -34,6 +34,7 @@ class THeadlessWindow final : public IBackendWindow {
   static constexpr uint32_t kUndrawn = 0x00FF00FF;
 
   TWindowKind Kind() const { return FKind; }
+  uint32_t Owner() const { return FOwner; }
   const std::string& Caption() const { return FCaption; }
   TRect Bounds() const { return FBounds; }
   TSystemCursor Cursor() const { return FCursor; }
@@ -53,6 +54,7 @@ class THeadlessWindow final : public IBackendWindow {
 
   uint32_t FId;
   TWindowKind FKind;
+  uint32_t FOwner = 0;
   std::string FCaption;
   TRect FBounds;
   bool FVisible = false;

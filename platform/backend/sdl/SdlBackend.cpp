@@ -174,6 +174,7 @@ Uint32 WindowFlags(const TWindowParams& Params) {
       return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (Params.FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     case TWindowKind::PopupMenu: return kPopup | SDL_WINDOW_POPUP_MENU;
     case TWindowKind::Tooltip: return kPopup | SDL_WINDOW_TOOLTIP;
+    case TWindowKind::Dialog: return SDL_WINDOW_HIDDEN;
   }
   return SDL_WINDOW_HIDDEN;
 }
@@ -193,6 +194,9 @@ class TSdlWindow final : public IBackendWindow {
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
     if (icon) ApplyIcon(*icon);
+    // The window system keeps a dialog above its owner, and may centre it there or mark it modal.
+    if (Params.Owner != 0 && FShared->Windows.count(Params.Owner) != 0)
+      if (SDL_Window* owner = SDL_GetWindowFromID(Params.Owner)) SDL_SetWindowModalFor(FWindow, owner);
   }
 
   ~TSdlWindow() override {

@@ -34,6 +34,7 @@ TApplication::~TApplication() {
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   // The services go newest first, each still able to unregister itself.
   FDragService = nullptr;
+  FMessageBox = nullptr;
   while (!FServices.empty()) FServices.pop_back();
   Application = nullptr;
 }
@@ -118,7 +119,14 @@ void TApplication::HandleException(const std::exception& E) {
   const auto* ex = dynamic_cast<const Exception*>(&E);
   std::string text = ex ? ex->Message() : std::string(E.what());
   if (!text.empty() && text.back() != '.') text += '.';
-  FBackend->ShowMessageBox(FTitle, text, true);
+  MessageBox(text, true);
+}
+
+void TApplication::MessageBox(const std::string& Text, bool IsError) {
+  if (FMessageBox)
+    FMessageBox->ShowMessageBox(FTitle, Text, IsError);
+  else
+    FBackend->ShowMessageBox(FTitle, Text, IsError);
 }
 
 void TApplication::HandleEvent(const TBackendEvent& Event) {
@@ -170,23 +178,27 @@ void TApplication::ProcessMessages() {
   Idle();
 }
 
+bool TApplication::HandleMessage() {
+  TBackendEvent ev;
+  if (!FBackend->PollEvent(ev)) {
+    // The queue is empty: paint what is invalid, then wait, at most until the next timer is due.
+    Idle();
+    if (FTerminated) return true;
+    if (const std::optional<uint32_t> wait = TimeToNextTimer()) {
+      const TWaitResult r = FBackend->WaitEventTimeout(ev, *wait);
+      if (r == TWaitResult::Closed) return false;
+      if (r == TWaitResult::Timeout) return true;
+    } else if (!FBackend->WaitEvent(ev)) {
+      return false;
+    }
+  }
+  HandleEvent(ev);
+  return true;
+}
+
 void TApplication::Run() {
   if (FMainForm == nullptr) return;
   FMainForm->Show();
-  while (!FTerminated) {
-    TBackendEvent ev;
-    if (!FBackend->PollEvent(ev)) {
-      // The queue is empty: paint what is invalid, then wait, at most until the next timer is due.
-      Idle();
-      if (FTerminated) break;
-      if (const std::optional<uint32_t> wait = TimeToNextTimer()) {
-        const TWaitResult r = FBackend->WaitEventTimeout(ev, *wait);
-        if (r == TWaitResult::Closed) break;
-        if (r == TWaitResult::Timeout) continue;
-      } else if (!FBackend->WaitEvent(ev)) {
-        break;
-      }
-    }
-    HandleEvent(ev);
+  while (!FTerminated && HandleMessage()) {
   }
 }

@@ -42,6 +42,10 @@ class TApplication : public TComponent {
   void Run();
   // Handles what is queued now, then paints what it left invalid.
   void ProcessMessages();
+  // Waits for the next event (painting what is invalid and running timers meanwhile) and handles it:
+  // one turn of the message loop, for loops of their own such as a modal box's. False when no event
+  // can come any more.
+  bool HandleMessage();
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
 
@@ -51,6 +55,8 @@ class TApplication : public TComponent {
   void SetExeName(const std::string& Value) { FExeName = Value; }
 
   void HandleException(const std::exception& E);
+  // A modal box with the text and one OK button, captioned with the title; the error box when IsError.
+  void MessageBox(const std::string& Text, bool IsError);
   IBackend& Backend() { return *FBackend; }
   int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
   // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
@@ -80,6 +86,9 @@ class TApplication : public TComponent {
   void RemoveControlObserver(IControlObserver* Observer);
   // A control leaves its form's tree (the form itself when it goes): every observer hears it.
   void ControlRemoved(TControl* Control);
+  // Shows ShowMessage's and the error box; without one, the window system's box does.
+  void SetMessageBox(IMessageBox* Box) { FMessageBox = Box; }
+  IMessageBox* MessageBoxService() const { return FMessageBox; }
   // Without one, BeginDrag does nothing.
   IDragService* DragService() const { return FDragService; }
   void SetDragService(IDragService* Service) { FDragService = Service; }
@@ -106,6 +115,7 @@ class TApplication : public TComponent {
   IInputFilter* FInputGrab = nullptr;
   std::vector<IControlObserver*> FControlObservers;
   IDragService* FDragService = nullptr;
+  IMessageBox* FMessageBox = nullptr;
   std::vector<std::unique_ptr<TObject>> FServices;
   std::vector<TTimer*> FTimers;
 

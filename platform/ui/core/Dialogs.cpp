@@ -4,5 +4,5 @@
 
 void ShowMessage(const std::string& Msg) {
   if (Application == nullptr) return;
-  Application->Backend().ShowMessageBox(Application->Title(), Msg, false);
+  Application->MessageBox(Msg, false);
 }

@@ -2,6 +2,8 @@
 // register here, so the core calls them without knowing them.
 #pragma once
 
+#include <string>
+
 #include "platform/graphics/Types.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/UiFwd.h"
@@ -37,4 +39,13 @@ class IDragService {
   // Events of the form's window; true when the drag used them up.
   virtual bool HandlePointer(TCustomForm* Form, const TBackendEvent& Event) = 0;
   virtual bool HandleKey(const TBackendEvent& Event) = 0;
+};
+
+// Shows the application's message boxes: ShowMessage and the error box. Without one, the window
+// system's own box shows them.
+class IMessageBox {
+ public:
+  virtual ~IMessageBox() = default;
+  // Modal: returns when the user has closed the box (or the program is ending).
+  virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
 };

@@ -18,4 +18,5 @@ class TDragDockObject;
 class IInputFilter;
 class IControlObserver;
 class IDragService;
+class IMessageBox;
 struct TBackendEvent;
