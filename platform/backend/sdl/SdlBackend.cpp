@@ -113,6 +113,8 @@ struct TSdlShared {
     // SDL would turn SIGINT and SIGTERM into a quit event that a program with windows never sees.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The program decides what closing a window means; a quit event then means the display is gone.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // SDL's default of 32 pixels turns quick clicks on two neighbouring things into a double click.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
     {
@@ -441,6 +443,9 @@ class TSdlBackend final : public IBackend {
       if (TakePending(Event)) return true;
       SDL_Event e;
       if (!SDL_PollEvent(&e)) return false;
+      // SDL's Wayland driver tells of a lost compositor only this way; nothing can be shown any more.
+      if (e.type == SDL_QUIT) FDisplayLost = true;
+      if (FDisplayLost) throw Exception("The connection to the display was lost");
       if (Translate(e, Event)) return true;
     }
   }
@@ -689,6 +694,7 @@ class TSdlBackend final : public IBackend {
   uint32_t FHeld = 0;
   std::vector<Uint8> FHeldAtFocus;  // by scancode: held when the window last got the keyboard
   uint32_t FMods = 0;
+  bool FDisplayLost = false;
 };
 
 }  // namespace
