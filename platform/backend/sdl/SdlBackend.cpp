@@ -59,6 +59,23 @@ class TNoSessionBusAutolaunch {
 // SDL_VIDEODRIVER when PICTURE_BOARD_ANY_VIDEO_DRIVER is 1.
 constexpr const char* kRealDrivers[] = {"x11", "wayland"};
 
+// Appends step by step: GCC 12 at -O3 sees overlapping copies in "a" + std::string(b) that are not there.
+void AddToList(std::string& List, std::string_view Name) {
+  if (!List.empty()) List += ',';
+  List += Name;
+}
+
+void AddQuoted(std::string& Text, const char* Name, const char* Value) {
+  Text += Name;
+  if (Value && *Value) {
+    Text += " is \"";
+    Text += Value;
+    Text += '"';
+  } else {
+    Text += " is not set";
+  }
+}
+
 std::string VideoDriversToTry() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* any = std::getenv("PICTURE_BOARD_ANY_VIDEO_DRIVER");
@@ -69,7 +86,7 @@ std::string VideoDriversToTry() {
     const size_t comma = rest.find(',');
     const std::string_view name = rest.substr(0, comma);
     for (const char* real : kRealDrivers)
-      if (name == real) list += (list.empty() ? "" : ",") + std::string(name);
+      if (name == real) AddToList(list, name);
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
   if (!list.empty()) return list;
@@ -78,18 +95,20 @@ std::string VideoDriversToTry() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool waylandPossible = (runtime && *runtime) || (wayland && wayland[0] == '/');
   for (const char* real : kRealDrivers)
-    if (std::strcmp(real, "wayland") != 0 || waylandPossible) list += (list.empty() ? "" : ",") + std::string(real);
+    if (std::strcmp(real, "wayland") != 0 || waylandPossible) AddToList(list, real);
   return list;
 }
 
 std::string NoDisplayMessage(const char* Reason) {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string where = std::string("DISPLAY is ") + (display && *display ? "\"" + std::string(display) + "\"" : "not set") +
-                      ", WAYLAND_DISPLAY is " +
-                      (wayland && *wayland ? "\"" + std::string(wayland) + "\"" : "not set");
-  std::string text = "Cannot open a window: no X11 or Wayland display could be reached (" + where + ")";
-  if (Reason && *Reason) text += std::string("; ") + Reason;
+  std::string text = "Cannot open a window: no X11 or Wayland display could be reached (";
+  AddQuoted(text, "DISPLAY", std::getenv("DISPLAY"));
+  text += ", ";
+  AddQuoted(text, "WAYLAND_DISPLAY", std::getenv("WAYLAND_DISPLAY"));
+  text += ')';
+  if (Reason && *Reason) {
+    text += "; ";
+    text += Reason;
+  }
   return text;
 }
 
