@@ -16,8 +16,6 @@ constexpr TCursorInfo kCursors[] = {
 
 }  // namespace
 
-std::span<const TCursorInfo> Cursors() { return kCursors; }
-
 const TCursorInfo* FindCursor(TCursor Cursor) {
   for (const TCursorInfo& c : kCursors)
     if (c.Cursor == Cursor) return &c;

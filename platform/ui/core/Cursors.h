@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
 
 #include "platform/backend/Backend.h"
 
@@ -30,8 +28,6 @@ struct TCursorInfo {
   TSystemCursor Shape;
 };
 
-// Every named cursor, in the order a form description lists them.
-std::span<const TCursorInfo> Cursors();
 const TCursorInfo* FindCursor(TCursor Cursor);
 const TCursorInfo* FindCursor(const char* Name);
 // The window system's shape for a cursor; an unknown value shows the arrow.

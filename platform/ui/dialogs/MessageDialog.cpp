@@ -8,6 +8,7 @@
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/Utf8.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/layout/LayoutTypes.h"
 
 namespace {
 
@@ -25,14 +26,16 @@ const TFont& MessageFont() {
   return font;
 }
 
-bool IsPointer(TBackendEventKind Kind) {
-  return Kind == TBackendEventKind::MouseDown || Kind == TBackendEventKind::MouseUp ||
-         Kind == TBackendEventKind::MouseMove;
-}
-
 bool IsInput(TBackendEventKind Kind) {
-  return IsPointer(Kind) || Kind == TBackendEventKind::KeyDown || Kind == TBackendEventKind::KeyUp ||
-         Kind == TBackendEventKind::Char;
+  switch (Kind) {
+    case TBackendEventKind::MouseDown:
+    case TBackendEventKind::MouseUp:
+    case TBackendEventKind::MouseMove:
+    case TBackendEventKind::KeyDown:
+    case TBackendEventKind::KeyUp:
+    case TBackendEventKind::Char: return true;
+    default: return false;
+  }
 }
 
 int TextWidth(const TFont& Font, const std::string& Text) { return MeasureText(Font, Text).Width; }
@@ -205,17 +208,13 @@ void TMessageDialog::Execute() {
   }
   const TRect work = backend.WorkArea({(over.Left + over.Right) / 2, (over.Top + over.Bottom) / 2});
   Layout(work.IsEmpty() ? TRect{0, 0, 1024, 768} : work);
-  int left = (over.Left + over.Right - FWidth) / 2;
-  int top = (over.Top + over.Bottom - FHeight) / 2;
-  if (!work.IsEmpty()) {
-    left = std::max(work.Left, std::min(left, work.Right - FWidth));
-    top = std::max(work.Top, std::min(top, work.Bottom - FHeight));
-  }
+  TPoint at{(over.Left + over.Right - FWidth) / 2, (over.Top + over.Bottom - FHeight) / 2};
+  if (!work.IsEmpty()) at = PlacePopup(work, at, FWidth, FHeight, at.X + FWidth, at.Y + FHeight);
   TWindowParams params;
   params.Kind = TWindowKind::Dialog;
   params.Caption = FTitle;
-  params.Left = left;
-  params.Top = top;
+  params.Left = at.X;
+  params.Top = at.Y;
   params.ClientWidth = FWidth;
   params.ClientHeight = FHeight;
   params.Owner = overMain ? main->Window()->Id() : 0;

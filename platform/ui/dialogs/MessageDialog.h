@@ -29,12 +29,10 @@ class TMessageDialog final : public IInputFilter {
 
   bool FilterEvent(const TBackendEvent& Event) override;
 
-  // For tests: where the box and its button lie, its lines, and its window while shown.
+  // For tests: where its button lies, its lines, and its window while shown.
   TRect ButtonRect() const { return FButton; }
   const std::vector<std::string>& Lines() const { return FLines; }
   uint32_t WindowId() const;
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
 
  private:
   void Layout(const TRect& Work);

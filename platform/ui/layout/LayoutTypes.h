@@ -88,6 +88,11 @@ class TSizeConstraints {
 // stood (Pos, Size) when the parent's extent was OldExtent. Near and Far: anchored to that edge.
 void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewExtent, int& OutPos, int& OutSize);
 
+// Where a window of that size goes so that it lies inside Work (the screen's usable part): at At when it
+// fits; past the right (bottom) edge it ends at FlipX (FlipY) instead, and whatever still sticks out is
+// pushed back inside. FlipX = At.X + Width (and so for Y) just keeps it inside.
+TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY);
+
 // The margins an aligned control keeps: all 0 unless it aligns with its margins.
 struct TAlignMargins {
   int Left = 0;

@@ -5,22 +5,6 @@
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Application.h"
 
-namespace {
-
-// One axis of PlacePopup.
-int PlaceAxis(int Low, int High, int At, int Size, int Flip) {
-  int p = At;
-  if (p + Size > High) p = Flip - Size;
-  if (p + Size > High) p = High - Size;
-  return std::max(p, Low);
-}
-
-}  // namespace
-
-TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY) {
-  return {PlaceAxis(Work.Left, Work.Right, At.X, Width, FlipX), PlaceAxis(Work.Top, Work.Bottom, At.Y, Height, FlipY)};
-}
-
 TPopupWindow::TPopupWindow(TWindowKind Kind) : FKind(Kind) {
   if (Application) Application->AddInputFilter(this);
 }

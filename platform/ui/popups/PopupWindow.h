@@ -7,10 +7,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/core/Seams.h"
-
-// Where a popup of Size goes so that it lies inside Work: at At when it fits; past the right (bottom)
-// edge it ends at FlipX (FlipY) instead, and whatever still sticks out is pushed back inside.
-TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY);
+#include "platform/ui/layout/LayoutTypes.h"
 
 // It is one of the application's input filters while it exists: it takes the events of its own
 // window, and every event while it holds the application's input grab.

@@ -88,12 +88,6 @@ TNotifyEvent* WinControlEvent(TComponent& C, TNotifyEvent TWinControl::*Field) {
 
 }  // namespace
 
-namespace published {
-
-std::vector<TPropertyInfo> Control() { return ControlClassInfo().Properties; }
-
-}  // namespace published
-
 namespace {
 
 // What TControl adds to TComponent's table.

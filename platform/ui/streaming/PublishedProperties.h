@@ -8,10 +8,6 @@
 
 namespace published {
 
-// What every control publishes: Tag, AlignWithMargins, Left, Top, Width, Height, Cursor, Hint,
-// HelpType, HelpKeyword, HelpContext, Margins.
-std::vector<TPropertyInfo> Control();
-
 TPropertyInfo Action();
 TPropertyInfo Align();
 TPropertyInfo Anchors();
@@ -44,8 +40,9 @@ TPropertyInfo OnExit();
 
 // The table of TComponent (Tag), which every other table extends.
 const TClassInfo& ComponentClassInfo();
-// The table of TControl: what every control publishes (published::Control()). Control classes extend
-// it with their own entries; it makes no controls itself.
+// The table of TControl: what every control publishes (Tag, AlignWithMargins, Left, Top, Width,
+// Height, Cursor, Hint, HelpType, HelpKeyword, HelpContext, Margins). Control classes extend it with
+// their own entries; it makes no controls itself.
 const TClassInfo& ControlClassInfo();
 // The table of TForm, which form classes extend with their methods.
 const TClassInfo& FormClassInfo();
