@@ -204,6 +204,31 @@ class Wayland(unittest.TestCase):
             self.input.key_up("space")
         self.wait_board(win, "picture 1 back to normal once Space is up", focused=1)
 
+    def test_a_key_pressed_as_the_focus_returns_counts(self):
+        win = self.show_board()
+        self.input.key("Tab")
+        self.wait_board(win, "the focus on picture 1", focused=1)
+        other = self.session.start_app(self.exe)
+        self.session.wait_window(other)
+
+        def focused_pid():
+            return [n.get("pid") for n in self.session.windows() if n.get("focused")]
+        e2e.wait_for(lambda: focused_pid() == [other.proc.pid], PICTURE_TIMEOUT, "the second board focused")
+        # Stopped, the program reads the focus and the press in one go when it goes on.
+        self.app.proc.send_signal(signal.SIGSTOP)
+        try:
+            self.session.swaymsg("[pid=%d]" % self.app.proc.pid, "focus")
+            self.input.key_down("space")
+        finally:
+            self.app.proc.send_signal(signal.SIGCONT)
+        try:
+            self.wait_board(win, "picture 1 pressed by Space right after the focus came back",
+                            looks={1: e2e.DOWN_LOOK}, focused=1)
+        finally:
+            self.input.key_up("space")
+        self.wait_board(win, "picture 1 up again", focused=1)
+        other.stop()
+
     def test_compositor_close_and_sigterm_end_with_exit_code_0(self):
         def close_through_sway():
             self.session.swaymsg('[app_id="%s"]' % wayland.APP_ID, "kill")

@@ -4,6 +4,7 @@ made larger with the board staying as it was."""
 
 import ctypes
 import ctypes.util
+import signal
 import time
 
 import e2e
@@ -14,6 +15,8 @@ TOP = e2e.PICTURES * STEP
 WIDTH, HEIGHT = e2e.PICTURE_SIZE
 MIDDLE = (TOP + WIDTH // 2, TOP + HEIGHT // 2)
 AWAY = e2e.AWAY
+# Longer than the X server's auto-repeat delay (660 ms by default) and a few repeats after it.
+AUTO_REPEAT_WAIT = 1.5
 
 
 class OtherWindow:
@@ -116,6 +119,47 @@ class WindowBehaviour(e2e.BoardTestCase):
             self.wait_board(win, glyphs, "the focus rectangle back, the picture not pressed", focused=20)
         finally:
             other.close()
+
+    def test_a_key_pressed_as_the_focus_returns_counts_and_one_held_from_before_does_not(self):
+        win, glyphs = self.show_board()
+        win.click(*MIDDLE)
+        win.move_pointer(*AWAY)
+        other = OtherWindow(self.x)
+        self.addCleanup(other.close)
+        other.window.focus()
+        self.wait_board(win, glyphs, "no focus rectangle while another window has the focus")
+
+        # Stopped, the program reads the focus and the press in one go when it goes on.
+        self.app.proc.send_signal(signal.SIGSTOP)
+        try:
+            win.focus()
+            self.x.key_down("space")
+        finally:
+            self.app.proc.send_signal(signal.SIGCONT)
+        try:
+            self.wait_board(win, glyphs, "the picture pressed by Space right after the focus came back",
+                            looks={20: e2e.DOWN_LOOK}, focused=20)
+        finally:
+            self.x.key_up("space")
+        self.wait_board(win, glyphs, "the picture up again", focused=20)
+
+        # Space held down in the other window goes on repeating in this one once it has the focus: those
+        # repeats press nothing, neither does the release.
+        other.window.focus()
+        self.wait_board(win, glyphs, "no focus rectangle with the focus away again")
+        self.x.key_down("space")
+        try:
+            time.sleep(0.3)
+            win.focus()
+            self.wait_board(win, glyphs, "the focus rectangle back", focused=20)
+            time.sleep(AUTO_REPEAT_WAIT)
+            self.assertEqual(e2e.differences(win.capture(), e2e.board_picture(glyphs, focused=20), 0, 0), [],
+                             "a key held since before the focus came pressed the picture")
+        finally:
+            self.x.key_up("space")
+        time.sleep(0.3)
+        self.assertEqual(e2e.differences(win.capture(), e2e.board_picture(glyphs, focused=20), 0, 0), [],
+                         "the release of a key held since before the focus changed the picture")
 
     def test_a_larger_window_shows_the_form_and_keeps_a_picture_dropped_there(self):
         win, glyphs = self.show_board()

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/HeldKeys.h"
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
@@ -146,6 +147,7 @@ struct TSdlShared {
     // only the texture-backed one (drawn through its renderer, updated in the rectangles presented).
     const char* driver = SDL_GetCurrentVideoDriver();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver && std::strcmp(driver, "x11") == 0 ? "0" : "1");
+    PassOnSystemKeyEvents();
     SDL_StartTextInput();
   }
 };
@@ -598,7 +600,19 @@ class TSdlBackend final : public IBackend {
   // rather than SDL's state now, which may already include keys queued behind them.
   bool Translate(const SDL_Event& e, TBackendEvent& out) {
     out = TBackendEvent{};
-    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) FMods = ModifiersFromSdl(e.key.keysym.mod);
+    switch (e.type) {
+      case SDL_SYSWMEVENT: FeedSystemEvent(e, FHeldKeys); return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FHeldKeys.FocusGained();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        FMods = ModifiersFromSdl(e.key.keysym.mod);
+        FKeyHeldAtFocus = FHeldKeys.Held(static_cast<unsigned>(e.key.keysym.scancode),
+                                         IsModifierKey(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        break;
+      default: break;
+    }
     if (!TranslateKind(e, out)) return false;
     out.Modifiers = FMods;
     return true;
@@ -619,15 +633,7 @@ class TSdlBackend final : public IBackend {
             out.Height = e.window.data2;
             return true;
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: {
-            // SDL reports the keys held as the window gets the keyboard as fresh presses; they were
-            // pressed elsewhere, so their downs read as repeats of a press the window never saw.
-            int count = 0;
-            const Uint8* state = SDL_GetKeyboardState(&count);
-            FHeldAtFocus.assign(state, state + count);
-            out.Kind = TBackendEventKind::FocusIn;
-            return true;
-          }
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
           default: return false;
         }
@@ -677,14 +683,7 @@ class TSdlBackend final : public IBackend {
         out.Kind = e.type == SDL_KEYDOWN ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp;
         out.WindowId = e.key.windowID;
         out.VirtualKey = vk;
-        out.Repeat = e.key.repeat != 0;
-        const auto sc = static_cast<size_t>(e.key.keysym.scancode);
-        if (sc < FHeldAtFocus.size() && FHeldAtFocus[sc]) {
-          if (e.type == SDL_KEYDOWN)
-            out.Repeat = true;
-          else
-            FHeldAtFocus[sc] = 0;
-        }
+        out.Repeat = e.key.repeat != 0 || FKeyHeldAtFocus;
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -711,7 +710,8 @@ class TSdlBackend final : public IBackend {
   std::deque<TBackendEvent> FPending;
   std::vector<char32_t> FChars;
   uint32_t FHeld = 0;
-  std::vector<Uint8> FHeldAtFocus;  // by scancode: held when the window last got the keyboard
+  THeldKeys FHeldKeys;
+  bool FKeyHeldAtFocus = false;  // the key event being translated is of a key held since before the focus
   uint32_t FMods = 0;
   bool FDisplayLost = false;
 };

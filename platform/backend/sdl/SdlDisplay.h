@@ -2,7 +2,16 @@
 // (None, Status, ...) that clash with the platform's.
 #pragma once
 
+union SDL_Event;
 struct SDL_Window;
+class THeldKeys;
 
 // The descriptor of the X connection the window is on; -1 for a null window or another window system.
 int X11ConnectionFd(SDL_Window* Window);
+
+// Asks SDL to pass on the window system's focus, key map and key events, and only those, where it can.
+// Once SDL's video is up, before there is a window: setting SDL's filter empties its queue.
+void PassOnSystemKeyEvents();
+
+// Feeds Keys one of the window system's events SDL passed on.
+void FeedSystemEvent(const SDL_Event& Event, THeldKeys& Keys);

@@ -111,3 +111,7 @@ uint32_t ModifiersFromSdl(uint16_t Mod) {
   if (Mod & KMOD_ALT) m |= kModAlt;
   return m;
 }
+
+bool IsModifierKey(SDL_Scancode Key) {
+  return (Key >= SDL_SCANCODE_LCTRL && Key <= SDL_SCANCODE_RGUI) || Key == SDL_SCANCODE_MODE;
+}

@@ -9,3 +9,7 @@
 uint16_t VirtualKeyFromSdl(const SDL_Keysym& Key);
 
 uint32_t ModifiersFromSdl(uint16_t Mod);
+
+// Shift, Ctrl, Alt, the logo keys and AltGr's mode switch: the keys SDL presses itself for those held as
+// a window gets the keyboard.
+bool IsModifierKey(SDL_Scancode Key);
