@@ -1,5 +1,6 @@
-"""Popup menus and hints in real windows: a right click on a picture button opens its menu in a popup window
-of its own, a click on an item runs it; resting the pointer on the button shows its hint in a window of its own.
+"""Popup menus, hints and message boxes in real windows: a right click on a picture button opens its menu in a
+popup window of its own, a click on an item runs it; resting the pointer on the button shows its hint in a
+window of its own; a message shown while the form is up is a modal box over it.
 Runs its own program (programs/test_popup_menu_and_hint.cpp): a white form at the top-left of the screen with
 one button at (40, 40), 160 x 100."""
 
@@ -9,6 +10,7 @@ import time
 import e2e
 
 CAPTION = "Popup menu and hint test"
+APP_TITLE = "Menu test"
 MENU_FACE = (240, 240, 240)
 MENU_FRAME = (160, 160, 160)
 HIGHLIGHT = (0, 120, 215)
@@ -71,6 +73,34 @@ class PopupMenuAndHint(e2e.TestCase):
         # It goes after a few seconds on its own.
         e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 22, 1, 1).pixel(0, 0) != HINT_FACE, timeout=6,
                      what="the hint gone after a while")
+
+    def test_a_message_from_the_menu_is_a_modal_box_over_the_window(self):
+        win = self.start()
+        win.click(*ON_BUTTON, button=3)
+        x, y = win.to_root(*ON_BUTTON)
+        e2e.wait_for(lambda: self.x.capture_root(x + 2, y + 2, 1, 1).pixel(0, 0) == MENU_FACE, what="the menu")
+        self.x.key("s")
+        box = self.wait_window(APP_TITLE, visible=True)
+        # The window manager keeps it above the form and with it: it is the form's transient.
+        hint = e2e.run_tool(["xprop", "-id", str(box.id), "WM_TRANSIENT_FOR"], env=self.x.env()).decode()
+        self.assertRegex(hint, r"window id # 0x[0-9a-f]+")
+        self.assertEqual(int(hint.rsplit("#", 1)[1], 16), win.id, hint)
+        g, form = box.geometry(), win.geometry()
+        self.assertLessEqual(abs((g.x + g.width // 2) - (form.x + form.width // 2)), 1, "not centred across the form")
+        self.assertLessEqual(abs((g.y + g.height // 2) - (form.y + form.height // 2)), 1, "not centred down the form")
+        # Modal: the form takes no click while the box is up; the item's handler goes on once it closes.
+        on_button = [(bx, by) for bx, by in ((45, 45), (195, 45), (45, 135), (195, 135))
+                     if not (g.x <= form.x + bx < g.x + g.width and g.y <= form.y + by < g.y + g.height)]
+        self.assertTrue(on_button, "the box covers the whole button")
+        bx, by = on_button[0]
+        win.click(bx, by, button=3)
+        time.sleep(0.3)
+        self.assertNotEqual(self.x.capture_root(form.x + bx + 2, form.y + by + 2, 1, 1).pixel(0, 0), MENU_FACE,
+                            "the button's menu opened while the box was up")
+        self.assertNotIn("ran", self.app.output())
+        box.key("Return")
+        box.wait_gone()
+        e2e.wait_for(lambda: "ran &Show a message" in self.app.output(), what="the item's handler after the box")
 
     def test_a_termination_signal_ends_the_program_while_the_menu_is_open(self):
         win = self.start()

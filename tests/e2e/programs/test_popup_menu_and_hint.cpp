@@ -1,12 +1,14 @@
-// The program of the end-to-end test of popup menus and hints: one hinted picture button with a context
-// menu whose items colour the form and say on standard output what ran.
+// The program of the end-to-end test of popup menus, hints and message boxes: one hinted picture button
+// with a context menu whose items colour the form or show a message, and say on standard output what ran.
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/ui/core/Dialogs.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/dialogs/MessageDialog.h"
 #include "platform/ui/menus/Menus.h"
 #include "platform/ui/popups/HintWindow.h"
 
@@ -39,6 +41,14 @@ class TMenuForm : public TForm {
     AddItem(menu->Items(), "&Disabled", clNone)->SetEnabled(false);
     TMenuItem* more = AddItem(menu->Items(), "&More", clNone);
     AddItem(more, "&Blue", RGB(0, 0, 220));
+    auto* message = new TMenuItem(this);
+    message->SetCaption("&Show a message");
+    message->OnClick = [](TObject*) {
+      ShowMessage("Hello from the menu");
+      std::printf("ran &Show a message\n");
+      std::fflush(stdout);
+    };
+    menu->Items()->Add(message);
     button->SetPopupMenu(menu);
   }
 
@@ -64,6 +74,8 @@ int main() {
   try {
     TApplication application(CreateSdlBackend());
     THintController::Install(application);
+    TMessageBoxes::Install(application);
+    application.SetTitle("Menu test");
     TMenuForm* form = nullptr;
     application.CreateForm(form);
     application.Run();
