@@ -138,24 +138,29 @@ void TVOLPDesignButton::Paint() {
 }
 
 void TVOLPDesignButton::DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor) {
-  const int n = ARect.Bottom - ARect.Top;
-  if (n < 0) return;
+  if (ARect.Bottom - ARect.Top < 0) return;
+  // Over the rows of device pixels: where a logical pixel is several of them, the steps are finer and
+  // the first and last colours stay what they are.
+  const TRect rows = Rect(0, 0, ARect.Right, ARect.Bottom - ARect.Top);
+  const int n = ACanvas->DeviceRows(rows);
   const int sr = GetRValue(StartColor), sg = GetGValue(StartColor), sb = GetBValue(StartColor);
   // A rectangle with no height draws its one line in the start colour.
   const double stepR = n == 0 ? 0.0 : static_cast<double>(GetRValue(EndColor) - sr) / n;
   const double stepG = n == 0 ? 0.0 : static_cast<double>(GetGValue(EndColor) - sg) / n;
   const double stepB = n == 0 ? 0.0 : static_cast<double>(GetBValue(EndColor) - sb) / n;
   double r = sr, g = sg, b = sb;
+  // The lines are the pen's: its colour follows them, and a clear pen draws none.
+  const bool drawn = ACanvas->Pen()->Style() != psClear;
   for (int i = 0; i <= n; ++i) {
     // nearbyint rounds halves to even in the default rounding mode.
     const int ri = static_cast<int>(static_cast<int64_t>(std::nearbyint(r)) & 0xFF);
     const int gi = static_cast<int>(static_cast<int64_t>(std::nearbyint(g)) & 0xFF);
     const int bi = static_cast<int>(static_cast<int64_t>(std::nearbyint(b)) & 0xFF);
     ACanvas->Pen()->SetColor(ri + gi * 0x100 + bi * 0x10000);
-    ACanvas->MoveTo(0, i);
-    ACanvas->LineTo(ARect.Right, i);
+    if (drawn) ACanvas->FillDeviceRow(rows, i, ACanvas->Pen()->Color());
     r += stepR;
     g += stepG;
     b += stepB;
   }
+  ACanvas->MoveTo(ARect.Right, rows.Bottom);
 }

@@ -1,5 +1,6 @@
 // The seam to the window system. The platform's UI layer talks only to these two interfaces; the SDL
-// backend drives a real window, the headless backend keeps everything in memory for tests.
+// backend drives a real window, the headless backend keeps everything in memory for tests. Positions and
+// sizes here are in the window system's device pixels.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ inline constexpr uint32_t kModAlt = 4;
 struct TBackendEvent {
   TBackendEventKind Kind = TBackendEventKind::None;
   uint32_t WindowId = 0;
-  int32_t X = 0;  // pointer, in the window's client coordinates
+  int32_t X = 0;  // pointer, in the window's client coordinates (device pixels)
   int32_t Y = 0;
   TBackendMouseButton Button = TBackendMouseButton::Left;
   bool DoubleClick = false;
@@ -48,7 +49,7 @@ struct TBackendEvent {
   bool Repeat = false;
   uint32_t Modifiers = 0;    // kMod* bits
   char32_t Character = 0;
-  int32_t Width = 0;  // Resized: the new client size
+  int32_t Width = 0;  // Resized: the new client size (device pixels)
   int32_t Height = 0;
 };
 
@@ -123,7 +124,11 @@ class IBackend {
   virtual uint32_t FocusedWindowId() = 0;
   // A modal box with the text and one OK button; returns when the user has closed it.
   virtual void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) = 0;
+  // The desktop's text density in device pixels per inch (its font resolution setting), or 96 times
+  // DesktopScale where it sets none; never the monitor's physical size.
   virtual int ScreenPixelsPerInch() = 0;
+  // How many device pixels the desktop wants a logical pixel to be (1 when it says nothing).
+  virtual double DesktopScale() { return 1.0; }
   // The desktop of the first screen, which a full-screen window covers.
   virtual TRect ScreenBounds() = 0;
 };

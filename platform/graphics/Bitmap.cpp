@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/Resample.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 
@@ -23,6 +24,7 @@ class TBitmapCanvas final : public TCanvas {
     T.Clip = &FClip;
     return !FOwner.Empty();
   }
+  void Touched(const TRect&) override { FOwner.PixelsChanged(); }
 
  private:
   TBitmap& FOwner;
@@ -71,11 +73,18 @@ TCanvas* TBitmap::Canvas() {
 
 void TBitmap::Assign(const TBitmap* Source) {
   if (Source == this) return;
+  PixelsChanged();
   if (Source == nullptr) {
     FPixels = TPixelBuffer();
     FCharge = TPixelCharge();
     FWidth = FHeight = 0;
+    FDouble.reset();
     return;
+  }
+  std::unique_ptr<TBitmap> twice;
+  if (Source->FDouble) {
+    twice = std::make_unique<TBitmap>();
+    twice->Assign(Source->FDouble.get());
   }
   // A copy of a picture from a file is a picture too, and counts against the budget as well.
   TPixelCharge charge;
@@ -90,6 +99,51 @@ void TBitmap::Assign(const TBitmap* Source) {
   FHeight = Source->FHeight;
   FTransparent = Source->FTransparent;
   FTransparentColor = Source->FTransparentColor;
+  FDouble = std::move(twice);
+}
+
+uint64_t TBitmap::BudgetBytes() const {
+  return FCharge.Bytes() + (FDouble ? FDouble->BudgetBytes() : 0) + (FScaled ? FScaled->Charge.Bytes() : 0);
+}
+
+void TBitmap::SetDoubleSize(std::unique_ptr<TBitmap> Picture) {
+  if (Picture && (int64_t{Picture->FWidth} != 2 * int64_t{FWidth} || int64_t{Picture->FHeight} != 2 * int64_t{FHeight}))
+    throw EInvalidGraphic("The double-size picture is " + IntToStr(Picture->FWidth) + " x " +
+                          IntToStr(Picture->FHeight) + " pixels, not twice " + IntToStr(FWidth) + " x " +
+                          IntToStr(FHeight));
+  PixelsChanged();
+  FDouble = std::move(Picture);
+}
+
+void TBitmap::PixelsChanged() { FScaled.reset(); }
+
+TSurface TBitmap::Scaled(int Width, int Height, bool Keyed, uint32_t Key) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  if (FScaled && FScaled->Width == Width && FScaled->Height == Height && FScaled->Keyed == Keyed &&
+      (!Keyed || FScaled->Key == Key))
+    return {FScaled->Pixels.Data(), Width, Height, Width};
+  FScaled.reset();
+  if (static_cast<int64_t>(Width) * Height > MaxPixels)
+    throw EOutOfResources("Not enough memory to scale a picture to " + IntToStr(Width) + " x " + IntToStr(Height) +
+                          " pixels.");
+  auto copy = std::make_unique<TScaledCopy>();
+  const size_t count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  // A copy for a picture from a file counts as that picture does.
+  if (FCharge.Bytes() != 0)
+    copy->Charge = TPixelCharge::Take(uint64_t{count} * 4, "of " + IntToStr(FWidth) + " x " + IntToStr(FHeight) +
+                                                            " pixels at " + IntToStr(Width) + " x " + IntToStr(Height));
+  copy->Pixels = TPixelBuffer(count, TPixelBuffer::pfWrittenNext);
+  copy->Width = Width;
+  copy->Height = Height;
+  copy->Keyed = Keyed;
+  copy->Key = Key;
+  // The double-size picture has the detail the enlargement needs; it keys out the same colour.
+  const bool twice = FDouble && (Width >= FWidth * 3 / 2 || Height >= FHeight * 3 / 2);
+  TBitmap& from = twice ? *FDouble : *this;
+  Resample(from.Surface(), {copy->Pixels.Data(), Width, Height, Width}, Keyed, Key);
+  FScaled = std::move(copy);
+  return {FScaled->Pixels.Data(), Width, Height, Width};
 }
 
 void TBitmap::SetSize(int NewWidth, int NewHeight) {
@@ -104,6 +158,8 @@ void TBitmap::SetSize(int NewWidth, int NewHeight) {
   for (int y = 0; y < keepH; ++y)
     std::copy_n(FPixels.Data() + static_cast<ptrdiff_t>(y) * FWidth, keepW,
                 pixels.Data() + static_cast<ptrdiff_t>(y) * NewWidth);
+  PixelsChanged();
+  FDouble.reset();
   FPixels = std::move(pixels);
   // Pixels drawn by the program, not read from a file: outside the pictures' budget.
   FCharge = TPixelCharge();
@@ -133,6 +189,8 @@ void TBitmap::Load(TBmpInput& Input, const std::string& Name) {
   TPixelCharge charge = TPixelCharge::Take(uint64_t{count} * 4, Name);
   TPixelBuffer pixels(count, decoder.WritesEveryPixel() ? TPixelBuffer::pfWrittenNext : TPixelBuffer::pfZeroed);
   decoder.Decode(pixels.Data());
+  PixelsChanged();
+  FDouble.reset();
   FPixels = std::move(pixels);
   FCharge = std::move(charge);
   FWidth = decoder.Width();

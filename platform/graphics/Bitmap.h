@@ -41,8 +41,22 @@ class TBitmap {
 
   TSurface Surface() { return {FPixels.Data(), FWidth, FHeight, FWidth}; }
   const uint32_t* Bits() const { return FPixels.Data(); }
-  // The share of the pictures' memory budget this bitmap holds, in bytes.
-  uint64_t BudgetBytes() const { return FCharge.Bytes(); }
+  // The share of the pictures' memory budget this bitmap holds, in bytes, its double-size picture and
+  // resampled copy included.
+  uint64_t BudgetBytes() const;
+
+  // The same picture at exactly twice the width and height, drawn instead of this one where a device
+  // pixel is smaller than half a logical one; null when there is none. Goes with Assign.
+  const TBitmap* DoubleSize() const { return FDouble.get(); }
+  // Raises EInvalidGraphic when Picture is not exactly twice this picture's size; null drops it.
+  void SetDoubleSize(std::unique_ptr<TBitmap> Picture);
+
+  // The picture resampled to Width x Height device pixels (see Resample): from the double-size picture
+  // when there is one, with pixels equal to Key transparent when Keyed. Kept, within the pictures' budget,
+  // until the picture changes or other device pixels are asked for.
+  TSurface Scaled(int Width, int Height, bool Keyed, uint32_t Key);
+  // The pixels were changed by other means than this class's own.
+  void PixelsChanged();
 
   // Largest picture a bitmap may hold, in pixels; beyond it a size or a file is refused.
   static constexpr int64_t MaxPixels = kMaxBitmapPixels;
@@ -57,4 +71,14 @@ class TBitmap {
   bool FTransparent = false;
   TColor FTransparentColor = clDefault;
   std::unique_ptr<TCanvas> FCanvas;
+  std::unique_ptr<TBitmap> FDouble;
+  struct TScaledCopy {
+    int Width = 0;
+    int Height = 0;
+    bool Keyed = false;
+    uint32_t Key = 0;
+    TPixelCharge Charge;
+    TPixelBuffer Pixels;
+  };
+  std::unique_ptr<TScaledCopy> FScaled;
 };

@@ -1,11 +1,13 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Resample.h"
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/AccelPrefix.h"
 #include "platform/system/Utf8.h"
@@ -14,9 +16,27 @@ namespace {
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// A rectangle in canvas coordinates moved onto the surface, saturating instead of overflowing.
+// A rectangle in canvas coordinates moved onto the surface's device pixels, saturating instead of
+// overflowing.
 TRect ToSurface(const TCanvasTarget& t, int64_t l, int64_t tp, int64_t r, int64_t b) {
-  return {Clamp32(l + t.Origin.X), Clamp32(tp + t.Origin.Y), Clamp32(r + t.Origin.X), Clamp32(b + t.Origin.Y)};
+  if (t.Scale.IsOne())
+    return {Clamp32(l + t.Origin.X), Clamp32(tp + t.Origin.Y), Clamp32(r + t.Origin.X), Clamp32(b + t.Origin.Y)};
+  const TDeviceScale& s = t.Scale;
+  return {s.ToDevice(l + t.Origin.X), s.ToDevice(tp + t.Origin.Y), s.ToDevice(r + t.Origin.X),
+          s.ToDevice(b + t.Origin.Y)};
+}
+
+// The font at the device's pixel size: text is rasterised at that size, not enlarged.
+const TFont& DeviceFont(const TFont& Font, const TDeviceScale& Scale) {
+  if (Scale.IsOne()) return Font;
+  static TFont scaled;  // painting runs on the GUI thread alone
+  scaled.Assign(Font);
+  const double f = Scale.Factor();
+  if (Font.Height() != 0)
+    scaled.SetHeight(static_cast<int>(std::lround(Font.Height() * f)));
+  else
+    scaled.SetPixelsPerInch(static_cast<int>(std::lround(Font.PixelsPerInch() * f)));
+  return scaled;
 }
 
 uint32_t PixelOf(TColor c) { return ColorToPixel(ColorToRGB(c)); }
@@ -65,14 +85,16 @@ void TCanvas::LineTo(int X, int Y) {
     return;
   }
   // A slanted line: step along the major axis, but only over the steps that can land on the surface,
-  // so that far-away end points cost nothing.
+  // so that far-away end points cost nothing. At a device scale each of its logical pixels is a block.
+  const bool scaled = !t.Scale.IsOne();
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
   const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
   const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
   const int64_t sMajor = dMajor > 0 ? 1 : -1;
   const int64_t lo = (xMajor ? -static_cast<int64_t>(t.Origin.X) : -static_cast<int64_t>(t.Origin.Y));
-  const int64_t hi = lo + (xMajor ? t.Surface.Width : t.Surface.Height);  // visible major range [lo, hi)
+  const int32_t extent = xMajor ? t.Surface.Width : t.Surface.Height;
+  const int64_t hi = lo + (scaled ? int64_t{t.Scale.ToLogical(int64_t{extent} - 1)} + 1 : extent);  // visible [lo, hi)
   int64_t iFirst = 0, iLast = n - 1;
   if (sMajor > 0) {
     iFirst = std::max<int64_t>(iFirst, lo - major0);
@@ -85,6 +107,11 @@ void TCanvas::LineTo(int X, int Y) {
   for (int64_t i = iFirst; i <= iLast; ++i) {
     const int64_t major = major0 + sMajor * i;
     const int64_t minor = minor0 + static_cast<int64_t>(FloorDiv(TWide{2} * i * dMinor + n, TWide{2} * n));
+    if (scaled) {
+      const int64_t lx = xMajor ? major : minor, ly = xMajor ? minor : major;
+      FillLocal(t, {Clamp32(lx), Clamp32(ly), Clamp32(lx + 1), Clamp32(ly + 1)}, pixel);
+      continue;
+    }
     const int64_t px = (xMajor ? major : minor) + t.Origin.X, py = (xMajor ? minor : major) + t.Origin.Y;
     if (px < 0 || py < 0 || px >= t.Surface.Width || py >= t.Surface.Height) continue;
     const TPoint p{static_cast<int32_t>(px), static_cast<int32_t>(py)};
@@ -134,6 +161,16 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic) {
     key = Graphic->TransparentColor() == clDefault ? src.Row(src.Height - 1)[0]
                                                    : PixelOf(Graphic->TransparentColor());
   }
+  if (!t.Scale.IsOne()) {
+    // Resampled once to its size in device pixels, wherever it stands: a picture being dragged keeps
+    // its copy.
+    const TRect at = ToSurface(t, X, Y, X, Y);
+    const TSurface scaled = Graphic->Scaled(t.Scale.ToDevice(src.Width), t.Scale.ToDevice(src.Height), transparent, key);
+    BlitClipped(t.Surface, *t.Clip, at.Left, at.Top, scaled, scaled.BoundsRect(), transparent, kTransparentPixel);
+    const TRect dest{at.Left, at.Top, Clamp32(int64_t{at.Left} + scaled.Width), Clamp32(int64_t{at.Top} + scaled.Height)};
+    MarkChanged(*this, t, dest.Intersect(t.Surface.BoundsRect()));
+    return;
+  }
   const TRect dest = ToSurface(t, X, Y, static_cast<int64_t>(X) + src.Width, static_cast<int64_t>(Y) + src.Height);
   BlitClipped(t.Surface, *t.Clip, Clamp32(static_cast<int64_t>(X) + t.Origin.X),
               Clamp32(static_cast<int64_t>(Y) + t.Origin.Y), src, src.BoundsRect(), transparent, key);
@@ -143,7 +180,8 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic) {
 TColor TCanvas::Pixels(int X, int Y) {
   TCanvasTarget t;
   if (!GetTarget(t)) return -1;
-  const int64_t px = static_cast<int64_t>(X) + t.Origin.X, py = static_cast<int64_t>(Y) + t.Origin.Y;
+  const TRect at = ToSurface(t, X, Y, X, Y);
+  const int64_t px = at.Left, py = at.Top;
   if (px < 0 || py < 0 || px >= t.Surface.Width || py >= t.Surface.Height) return -1;
   const TPoint p{static_cast<int32_t>(px), static_cast<int32_t>(py)};
   if (!t.Clip->Contains(p)) return -1;
@@ -154,6 +192,30 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
   TCanvasTarget t;
   if (!GetTarget(t)) return;
   FillLocal(t, {X, Y, Clamp32(static_cast<int64_t>(X) + 1), Clamp32(static_cast<int64_t>(Y) + 1)}, PixelOf(Color));
+}
+
+TDeviceScale TCanvas::Scale() {
+  TCanvasTarget t;
+  return GetTarget(t) ? t.Scale : TDeviceScale();
+}
+
+int TCanvas::DeviceRows(const TRect& R) {
+  TCanvasTarget t;
+  if (!GetTarget(t)) return std::max(R.Height(), 0);
+  return std::max(ToSurface(t, R.Left, R.Top, R.Right, R.Bottom).Height(), 0);
+}
+
+void TCanvas::FillDeviceRow(const TRect& R, int Row, TColor Color) {
+  TCanvasTarget t;
+  if (!GetTarget(t)) return;
+  const TRect d = ToSurface(t, R.Left, R.Top, R.Right, R.Bottom);
+  const int64_t y = int64_t{d.Top} + Row;
+  if (y < 0 || y >= t.Surface.Height) return;
+  const TRect row = TRect{d.Left, static_cast<int32_t>(y), d.Right, static_cast<int32_t>(y + 1)}.Intersect(
+      t.Surface.BoundsRect());
+  if (row.IsEmpty()) return;
+  FillClipped(t.Surface, *t.Clip, row, PixelOf(Color));
+  MarkChanged(*this, t, row);
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {
@@ -219,30 +281,37 @@ int DrawText(HDC DC, const std::string& Text, int Count, TRect& R, unsigned Form
 
   TCanvasTarget t;
   if (!DC->Target(t)) return height;
+  // Laid out again in device pixels, with the font at the device's size, so that text centred in a
+  // rectangle is centred to the device pixel.
+  const TFont& deviceFont = DeviceFont(font, t.Scale);
+  const TRect box = ToSurface(t, R.Left, R.Top, R.Right, R.Bottom);
   TRegion clip = *t.Clip;
-  if (!(Format & DT_NOCLIP)) clip.IntersectWith(ToSurface(t, R.Left, R.Top, R.Right, R.Bottom));
+  if (!(Format & DT_NOCLIP)) clip.IntersectWith(box);
+  const int deviceLine = t.Scale.IsOne() ? lineHeight : MeasureText(deviceFont, std::string_view()).Height;
+  const int64_t deviceHeight = int64_t{deviceLine} * static_cast<int64_t>(lines.size());
 
-  int64_t y = R.Top;
+  int64_t y = box.Top;
   if (Format & DT_SINGLELINE) {
     if (Format & DT_VCENTER)
-      y = R.Top + (static_cast<int64_t>(R.Bottom) - R.Top - height) / 2;
+      y = box.Top + (static_cast<int64_t>(box.Bottom) - box.Top - deviceHeight) / 2;
     else if (Format & DT_BOTTOM)
-      y = static_cast<int64_t>(R.Bottom) - height;
+      y = static_cast<int64_t>(box.Bottom) - deviceHeight;
   }
   const TColor color = font.Color();
   const bool opaque = DC->Brush()->Style() != bsClear;
-  for (size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
-    const int w = MeasureText(font, lines[i]).Width;
-    int64_t x = R.Left;
+  for (size_t i = 0; i < lines.size(); ++i, y += deviceLine) {
+    const int w = MeasureText(deviceFont, lines[i]).Width;
+    int64_t x = box.Left;
     if (Format & DT_CENTER)
-      x = R.Left + (static_cast<int64_t>(R.Right) - R.Left - w) / 2;
+      x = box.Left + (static_cast<int64_t>(box.Right) - box.Left - w) / 2;
     else if (Format & DT_RIGHT)
-      x = static_cast<int64_t>(R.Right) - w;
-    const TRect box = ToSurface(t, x, y, x + w, y + lineHeight);
-    if (opaque) FillClipped(t.Surface, clip, box, PixelOf(DC->Brush()->Color()));
-    RenderText(t.Surface, clip, box.Left, box.Top, font, lines[i], color, i == 0 ? underline : -1);
+      x = static_cast<int64_t>(box.Right) - w;
+    const TRect lineBox{Clamp32(x), Clamp32(y), Clamp32(x + w), Clamp32(y + deviceLine)};
+    if (opaque) FillClipped(t.Surface, clip, lineBox, PixelOf(DC->Brush()->Color()));
+    RenderText(t.Surface, clip, lineBox.Left, lineBox.Top, deviceFont, lines[i], color, i == 0 ? underline : -1);
     // Ink may reach past the line box (overhangs, accents) by about a line's height.
-    const TRect inked = ToSurface(t, x - lineHeight, y - lineHeight, x + w + lineHeight, y + 2 * lineHeight);
+    const TRect inked{Clamp32(x - deviceLine), Clamp32(y - deviceLine), Clamp32(x + w + deviceLine),
+                      Clamp32(y + 2 * int64_t{deviceLine})};
     MarkChanged(*DC, t, inked.Intersect(t.Surface.BoundsRect()).Intersect(clip.BoundsRect()));
   }
   return height;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/DeviceScale.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Surface.h"
 
@@ -40,11 +41,14 @@ class TBrush {
   TBrushStyle FStyle = bsSolid;
 };
 
-// Where a canvas draws at the moment: a surface, the canvas origin on it, and the pixels it may touch.
+// Where a canvas draws at the moment: a surface of device pixels, the canvas origin on it in logical
+// pixels, the device pixels it may touch, and how many device pixels a logical one is. Drawing calls
+// take logical coordinates; a logical rectangle covers the device pixels Scale gives it.
 struct TCanvasTarget {
   TSurface Surface;
   TPoint Origin;
-  const TRegion* Clip = nullptr;  // in surface coordinates
+  const TRegion* Clip = nullptr;  // in device pixels of the surface
+  TDeviceScale Scale;
 };
 
 struct TSize {
@@ -86,14 +90,21 @@ class TCanvas {
   // The device context: this canvas, with its font, font colour and brush style in force.
   TCanvas* Handle() { return this; }
 
+  // Device pixels per logical pixel where the canvas draws now.
+  TDeviceScale Scale();
+  // The rows of device pixels R covers, and one of them (0 is R's top one) filled across R's device
+  // columns: for shading that is finer than a logical pixel where the device has finer pixels.
+  int DeviceRows(const TRect& R);
+  void FillDeviceRow(const TRect& R, int Row, TColor Color);
+
   // For the platform's own drawing helpers: the target as it stands now.
   bool Target(TCanvasTarget& T) { return GetTarget(T); }
-  void MarkTouched(const TRect& SurfaceRect) { Touched(SurfaceRect); }
+  void MarkTouched(const TRect& DeviceRect) { Touched(DeviceRect); }
 
  protected:
   // False when there is nowhere to draw yet.
   virtual bool GetTarget(TCanvasTarget& T) = 0;
-  // A drawing call changed these pixels of the surface.
+  // A drawing call changed these device pixels of the surface.
   virtual void Touched(const TRect&) {}
 
  private:

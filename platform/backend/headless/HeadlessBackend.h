@@ -89,6 +89,7 @@ class THeadlessBackend final : public IBackend {
   uint32_t FocusedWindowId() override { return FocusedWindow; }
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override;
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
+  double DesktopScale() override { return Scale; }
   TRect ScreenBounds() override { return Screen; }
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
@@ -104,6 +105,7 @@ class THeadlessBackend final : public IBackend {
   // Runs while a box is "open", as a user would look at the screen then.
   std::function<void(const THeadlessMessageBox&)> OnMessageBox;
   int PixelsPerInch = 96;
+  double Scale = 1.0;  // the desktop's
   // The clock tests move by hand, and the screen popups are kept inside.
   uint64_t Clock = 0;
   // Windows made from now on lend their pixels for the form to draw into.

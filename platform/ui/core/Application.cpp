@@ -1,6 +1,7 @@
 #include "platform/ui/core/Application.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Forms.h"
@@ -129,7 +130,36 @@ void TApplication::MessageBox(const std::string& Text, bool IsError) {
     FBackend->ShowMessageBox(FTitle, Text, IsError);
 }
 
-void TApplication::HandleEvent(const TBackendEvent& Event) {
+void TApplication::SetScale(const TDeviceScale& Value) {
+  if (Value == FScale) return;
+  FScale = Value;
+  for (TCustomForm* f : FForms) f->ScaleChanged();
+}
+
+int TApplication::ScreenPixelsPerInch() {
+  const int density = FBackend->ScreenPixelsPerInch();
+  if (density <= 0) return 96;
+  return std::max(1, static_cast<int>(std::lround(density / DesktopScale())));
+}
+
+TRect TApplication::ScreenBounds() { return FScale.ToLogical(FBackend->ScreenBounds()); }
+
+TRect TApplication::WorkArea(TPoint At) { return FScale.ToLogical(FBackend->WorkArea(FScale.ToDevice(At))); }
+
+TPoint TApplication::ClientOrigin(const IBackendWindow& Window) { return FScale.ToLogical(Window.ClientOrigin()); }
+
+void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
+  TBackendEvent Event = DeviceEvent;
+  switch (Event.Kind) {
+    case TBackendEventKind::MouseMove:
+    case TBackendEventKind::MouseDown:
+    case TBackendEventKind::MouseUp:
+      // Toward negative infinity, so that every logical pixel, the edge bands' included, keeps its width.
+      Event.X = FScale.ToLogical(Event.X);
+      Event.Y = FScale.ToLogical(Event.Y);
+      break;
+    default: break;
+  }
   // Ends the program the way closing the main window does, whatever menu or hint is open.
   if (Event.Kind == TBackendEventKind::Terminate) {
     if (FMainForm)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/graphics/DeviceScale.h"
 #include "platform/ui/core/Classes.h"
 #include "platform/ui/core/UiFwd.h"
 #include "platform/ui/layout/LayoutTypes.h"
@@ -58,7 +59,22 @@ class TApplication : public TComponent {
   // A modal box with the text and one OK button, captioned with the title; the error box when IsError.
   void MessageBox(const std::string& Text, bool IsError);
   IBackend& Backend() { return *FBackend; }
-  int ScreenPixelsPerInch() { return FBackend->ScreenPixelsPerInch(); }
+
+  // Everything above the backend is in logical pixels; the program's windows have Scale device pixels
+  // to each. The application turns the pointer's device positions into logical ones before anyone
+  // sees them; forms and popups draw at the scale.
+  const TDeviceScale& Scale() const { return FScale; }
+  // The forms take the new scale at once: their windows keep their logical size and are drawn again.
+  void SetScale(const TDeviceScale& Value);
+  // The scale the desktop asks for, whatever SetScale chose.
+  double DesktopScale() { return TDeviceScale(FBackend->DesktopScale()).Factor(); }
+  // The desktop's text density in logical pixels per inch, what a form description scales to: its
+  // font resolution divided by the desktop's scale.
+  int ScreenPixelsPerInch();
+  // The screen, a work area and a window's client origin, in logical pixels.
+  TRect ScreenBounds();
+  TRect WorkArea(TPoint At);
+  TPoint ClientOrigin(const IBackendWindow& Window);
   // The program's icon. Given as a way to draw it, it is drawn when a window first needs it, which a
   // window being shown does only after its first frame.
   const std::vector<TIconImage>& Icon();
@@ -124,6 +140,7 @@ class TApplication : public TComponent {
   void Idle();
 
   std::unique_ptr<IBackend> FBackend;
+  TDeviceScale FScale;
   std::vector<TCustomForm*> FForms;
   TCustomForm* FMainForm = nullptr;
   std::string FTitle;

@@ -9,7 +9,7 @@
 TPoint TControl::ClientToScreen(TPoint P) const {
   const TPoint o = FormOrigin();
   TPoint screen{0, 0};
-  if (const TCustomForm* form = GetParentForm(this, true); form && form->Window()) screen = form->Window()->ClientOrigin();
+  if (const TCustomForm* form = GetParentForm(this, true); form && form->Window()) screen = Application->ClientOrigin(*form->Window());
   return {screen.X + o.X + P.X, screen.Y + o.Y + P.Y};
 }
 

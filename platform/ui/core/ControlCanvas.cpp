@@ -26,7 +26,8 @@ class TControlCanvas final : public TCanvas {
     if (form == nullptr || !form->HandleAllocated()) return false;
     T.Surface = form->BackSurface();
     T.Origin = FControl.FormOrigin();
-    const TRegion& visible = form->VisibleRegion(&FControl);
+    T.Scale = form->DeviceScale();
+    const TRegion& visible = form->DeviceVisibleRegion(&FControl);
     if (!FInPaint) {
       T.Clip = &visible;
       return true;
@@ -35,7 +36,8 @@ class TControlCanvas final : public TCanvas {
     if (FClipGeneration != form->LayoutGeneration()) {
       FClipGeneration = form->LayoutGeneration();
       FClip.Clear();
-      for (const TRect& r : FPaintClip.Rects())
+      const TRegion paint = T.Scale.ToDevice(FPaintClip);
+      for (const TRect& r : paint.Rects())
         for (const TRect& v : visible.Rects())
           if (const TRect i = r.Intersect(v); !i.IsEmpty()) FClip.Include(i);
     }

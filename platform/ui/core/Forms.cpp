@@ -85,9 +85,22 @@ void TCustomForm::DoCreate() {
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  FDeviceWidth = FScale.ToDevice(Width());
+  FDeviceHeight = FScale.ToDevice(Height());
   if (!FWindow) return;
-  FWindow->SetBounds(Left(), Top(), Width(), Height());
+  FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
   if (resized) NewBackSurface();
+}
+
+void TCustomForm::ScaleChanged() {
+  FScale = Application ? Application->Scale() : TDeviceScale();
+  FDeviceWidth = FScale.ToDevice(Width());
+  FDeviceHeight = FScale.ToDevice(Height());
+  // Device regions worked out at the old scale.
+  LayoutChanged();
+  if (!FWindow) return;
+  FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
+  NewBackSurface();
 }
 
 void TCustomForm::NewBackSurface() {
@@ -99,16 +112,21 @@ void TCustomForm::NewBackSurface() {
   BackSurface();
 }
 
-void TCustomForm::WindowResized(int AWidth, int AHeight) {
+void TCustomForm::WindowResized(int DeviceWidth, int DeviceHeight) {
   // The window has its new size already; the form follows without asking the window again. Only
-  // aligned and anchored controls move; nothing scales, and the new area shows the form's colour.
-  const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
-  TWinControl::SetBounds(Left(), Top(), AWidth, AHeight);
+  // aligned and anchored controls move; nothing scales, and the new area shows the form's colour. The
+  // logical size is what whole logical pixels the device pixels hold.
+  DeviceWidth = std::max(DeviceWidth, 0);
+  DeviceHeight = std::max(DeviceHeight, 0);
+  const bool resized = DeviceWidth != FDeviceWidth || DeviceHeight != FDeviceHeight;
+  TWinControl::SetBounds(Left(), Top(), FScale.ToLogical(DeviceWidth), FScale.ToLogical(DeviceHeight));
+  FDeviceWidth = DeviceWidth;
+  FDeviceHeight = DeviceHeight;
   // Lent pixels are handed out anew with every size event, holding nothing of the last frame.
   if (resized || FDirect)
     NewBackSurface();
   else
-    FPresentRegion = TRegion(ClientRect());  // the window system may have dropped its pixels all the same
+    FPresentRegion = TRegion(DeviceClientRect());  // the window system may have dropped its pixels all the same
 }
 
 void TCustomForm::SetFullScreen(bool Value) {
@@ -116,7 +134,7 @@ void TCustomForm::SetFullScreen(bool Value) {
   // The form takes the screen's size at once, so that its client size is right before the window
   // system gets round to resizing the window.
   if (Value && Application) {
-    const TRect s = Application->Backend().ScreenBounds();
+    const TRect s = Application->ScreenBounds();
     SetBounds(s.Left, s.Top, s.Width(), s.Height());
   }
   if (FWindow) FWindow->SetFullScreen(Value);
@@ -125,12 +143,15 @@ void TCustomForm::SetFullScreen(bool Value) {
 void TCustomForm::HandleNeeded() {
   if (FWindow) return;
   if (!Application) throw EInvalidOperation("A form needs the application object.");
+  FScale = Application->Scale();
+  FDeviceWidth = FScale.ToDevice(Width());
+  FDeviceHeight = FScale.ToDevice(Height());
   TWindowParams params;
   params.Caption = Caption();
-  params.Left = Left();
-  params.Top = Top();
-  params.ClientWidth = Width();
-  params.ClientHeight = Height();
+  params.Left = FScale.ToDevice(Left());
+  params.Top = FScale.ToDevice(Top());
+  params.ClientWidth = FDeviceWidth;
+  params.ClientHeight = FDeviceHeight;
   FIconDue = !Application->IconDrawn();
   params.Icon = FIconDue ? nullptr : &Application->Icon();
   params.FullScreen = FFullScreen;
@@ -148,7 +169,7 @@ void TCustomForm::Show() {
   FWindow->Show();
   // The window system's own pointer until the first move over the window would be another shape.
   ShowCursorOf(FHover);
-  FPresentRegion = TRegion(ClientRect());
+  FPresentRegion = TRegion(DeviceClientRect());
   PresentPending();
   // Nothing of the first frame waits for the icon.
   if (FIconDue && Application) {
@@ -195,7 +216,7 @@ void TCustomForm::ControlRemoved(TControl* Control) {
 void TCustomForm::HandleEvent(const TBackendEvent& Event) {
   switch (Event.Kind) {
     case TBackendEventKind::CloseRequest: Close(); break;
-    case TBackendEventKind::Expose: FPresentRegion = TRegion(ClientRect()); break;
+    case TBackendEventKind::Expose: FPresentRegion = TRegion(DeviceClientRect()); break;
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:
     case TBackendEventKind::MouseUp:

@@ -97,16 +97,22 @@ class TCustomForm : public TWinControl {
   void InvalidateRect(const TRect& R);
   const TRegion& UpdateRegion() const { return FUpdateRegion; }
   void PaintPending();
-  // Pixels drawn on the back surface that the screen has not got yet.
-  void NoteDrawn(const TRect& R);
+  // Device pixels drawn on the back surface that the screen has not got yet.
+  void NoteDrawn(const TRect& DeviceRect);
   void PresentPending();
-  // The window's own pixels where it lends them, else a surface of the form's.
+  // The window's own pixels where it lends them, else a surface of the form's: device pixels.
   TSurface BackSurface();
+  // Device pixels per logical pixel of the window, the application's scale.
+  const TDeviceScale& DeviceScale() const { return FScale; }
+  // The application's scale changed: the window keeps its logical size and is drawn again at the new one.
+  void ScaleChanged();
   IBackendWindow* Window() const { return FWindow.get(); }
 
   // The parts of Control (form coordinates) that no visible sibling above it, or above one of its
   // parents, covers, inside every parent's client area.
   const TRegion& VisibleRegion(const TControl* Control);
+  // The same in device pixels.
+  const TRegion& DeviceVisibleRegion(const TControl* Control);
   void LayoutChanged() { ++FLayoutGeneration; }
   // Changes whenever what lies where on the form may have changed; never 0.
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
@@ -138,7 +144,9 @@ class TCustomForm : public TWinControl {
   void PaintControls(TWinControl* Parent, const TRegion& Update);
   // A back surface of the client size, all of it to be painted.
   void NewBackSurface();
-  void WindowResized(int AWidth, int AHeight);
+  void WindowResized(int DeviceWidth, int DeviceHeight);
+  // The device pixels of the whole client area.
+  TRect DeviceClientRect() const { return {0, 0, FDeviceWidth, FDeviceHeight}; }
   void HandlePointer(const TBackendEvent& Event);
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
@@ -166,11 +174,14 @@ class TCustomForm : public TWinControl {
   bool FKeyDownTaken = false;
 
   std::unique_ptr<IBackendWindow> FWindow;
+  TDeviceScale FScale;
+  int FDeviceWidth = 0;  // the client area's size in device pixels
+  int FDeviceHeight = 0;
   std::vector<uint32_t> FBack;
   const uint32_t* FDirect = nullptr;  // the window's pixels last drawn into, or none
   bool FIconDue = false;              // the window was made before the icon was drawn
-  TRegion FUpdateRegion;
-  TRegion FPresentRegion;
+  TRegion FUpdateRegion;   // logical
+  TRegion FPresentRegion;  // device
   TWinControl* FActiveControl = nullptr;
   TModalResult FModalResult = mrNone;
   bool FKeyPreview = false;
@@ -182,6 +193,8 @@ class TCustomForm : public TWinControl {
   struct TVisibleCache {
     uint64_t Generation = 0;
     TRegion Region;
+    uint64_t DeviceGeneration = 0;
+    TRegion Device;
   };
   // Node-based, so a region handed out stays put while others are added.
   std::unordered_map<const TControl*, TVisibleCache> FVisibleCache;

@@ -9,7 +9,7 @@ void TCustomForm::InvalidateRect(const TRect& R) {
   if (!r.IsEmpty()) FUpdateRegion.Include(r);
 }
 
-void TCustomForm::NoteDrawn(const TRect& R) {
+void TCustomForm::NoteDrawn(const TRect& R) {  // device pixels
   // Repeated touches of one area are common while painting; skip the region work then.
   for (const TRect& have : FPresentRegion.Rects())
     if (have.Left <= R.Left && have.Top <= R.Top && have.Right >= R.Right && have.Bottom >= R.Bottom) return;
@@ -49,6 +49,17 @@ const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
   return region;
 }
 
+const TRegion& TCustomForm::DeviceVisibleRegion(const TControl* Control) {
+  const TRegion& logical = VisibleRegion(Control);
+  if (FScale.IsOne()) return logical;
+  TVisibleCache& entry = FVisibleCache[Control];
+  if (entry.DeviceGeneration != FLayoutGeneration) {
+    entry.DeviceGeneration = FLayoutGeneration;
+    entry.Device = FScale.ToDevice(logical);
+  }
+  return entry.Device;
+}
+
 void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
@@ -75,8 +86,9 @@ void TCustomForm::PaintControls(TWinControl* Parent, const TRegion& Update) {
 
 TSurface TCustomForm::BackSurface() {
   TSurface direct;
-  const bool lent = FWindow && FWindow->DirectSurface(direct) && direct.Width == Width() && direct.Height == Height();
-  const size_t pixels = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+  const int w = FDeviceWidth, h = FDeviceHeight;
+  const bool lent = FWindow && FWindow->DirectSurface(direct) && direct.Width == w && direct.Height == h;
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (!lent && FBack.size() != pixels) FBack.assign(pixels, 0);
   const uint32_t* now = lent ? direct.Bits : nullptr;
   if (now != FDirect) {
@@ -85,7 +97,7 @@ TSurface TCustomForm::BackSurface() {
     FUpdateRegion = TRegion(ClientRect());
     if (lent) std::vector<uint32_t>().swap(FBack);
   }
-  return lent ? direct : TSurface{FBack.data(), Width(), Height(), Width()};
+  return lent ? direct : TSurface{FBack.data(), w, h, w};
 }
 
 void TCustomForm::PaintPending() {
@@ -96,9 +108,18 @@ void TCustomForm::PaintPending() {
   update.IntersectWith(ClientRect());
   const TSurface back = BackSurface();
   const uint32_t erase = ColorToPixel(ColorToRGB(Color()));
-  for (const TRect& r : update.Rects()) FillClipped(back, update, r, erase);
+  TRegion device = FScale.ToDevice(update);
+  if (!FScale.IsOne()) {
+    // Device pixels past the last whole logical one belong to the form's colour too.
+    const TRect edge{FScale.ToDevice(Width()), 0, FDeviceWidth, FDeviceHeight};
+    const TRect bottom{0, FScale.ToDevice(Height()), FDeviceWidth, FDeviceHeight};
+    const TRect bounds = update.BoundsRect();
+    if (bounds.Right >= Width() && !edge.IsEmpty()) device.Include(edge);
+    if (bounds.Bottom >= Height() && !bottom.IsEmpty()) device.Include(bottom);
+  }
+  for (const TRect& r : device.Rects()) FillClipped(back, device, r, erase);
   // Known before the controls draw, so that their drawing finds it covered already.
-  FPresentRegion.Include(update);
+  FPresentRegion.Include(device);
   PaintControls(this, update);
 }
 
@@ -111,7 +132,7 @@ void TCustomForm::PresentPending() {
     PaintPending();
     back = BackSurface();
   }
-  FPresentRegion.IntersectWith(ClientRect());
+  FPresentRegion.IntersectWith(DeviceClientRect());
   FWindow->Present(back, FPresentRegion.Rects());
   FPresentRegion.Clear();
 }

@@ -105,7 +105,7 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
     // The context menu comes after the control's own handling of the release, if the control is still there.
     if (Event.Kind == TBackendEventKind::MouseUp && Event.Button == TBackendMouseButton::Right &&
         (FCapture ? FCapture : ControlAtPos(FPointer)) == target) {
-      const TPoint screen = FWindow->ClientOrigin();
+      const TPoint screen = Application->ClientOrigin(*FWindow);
       target->Perform(WM_CONTEXTMENU, 0, PointToLParam(screen.X + Event.X, screen.Y + Event.Y));
     }
   }

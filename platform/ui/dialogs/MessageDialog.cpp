@@ -185,7 +185,7 @@ void TMessageDialog::Paint() {
 }
 
 void TMessageDialog::Present() {
-  if (FWindow && FWindow->Visible()) FWindow->Present(FBack.Surface(), {TRect{0, 0, FWidth, FHeight}});
+  if (FWindow && FWindow->Visible()) FWindow->Present(FBack.Surface(), {FBack.DeviceRect()});
 }
 
 void TMessageDialog::SetPressed(bool Value) {
@@ -201,25 +201,26 @@ void TMessageDialog::Execute() {
   // Over the main window while it shows, else in the middle of the screen.
   const TCustomForm* main = Application->MainForm();
   const bool overMain = main && main->Window() && main->Window()->Visible();
-  TRect over = backend.WorkArea({0, 0});
+  TRect over = Application->WorkArea({0, 0});
   if (overMain) {
-    const TPoint o = main->Window()->ClientOrigin();
+    const TPoint o = Application->ClientOrigin(*main->Window());
     over = Bounds(o.X, o.Y, main->Width(), main->Height());
   }
-  const TRect work = backend.WorkArea({(over.Left + over.Right) / 2, (over.Top + over.Bottom) / 2});
+  const TRect work = Application->WorkArea({(over.Left + over.Right) / 2, (over.Top + over.Bottom) / 2});
   Layout(work.IsEmpty() ? TRect{0, 0, 1024, 768} : work);
   TPoint at{(over.Left + over.Right - FWidth) / 2, (over.Top + over.Bottom - FHeight) / 2};
   if (!work.IsEmpty()) at = PlacePopup(work, at, FWidth, FHeight, at.X + FWidth, at.Y + FHeight);
+  const TDeviceScale& scale = Application->Scale();
+  FBack.SetSize(FWidth, FHeight, scale);
   TWindowParams params;
   params.Kind = TWindowKind::Dialog;
   params.Caption = FTitle;
-  params.Left = at.X;
-  params.Top = at.Y;
-  params.ClientWidth = FWidth;
-  params.ClientHeight = FHeight;
+  params.Left = scale.ToDevice(at.X);
+  params.Top = scale.ToDevice(at.Y);
+  params.ClientWidth = FBack.DeviceRect().Width();
+  params.ClientHeight = FBack.DeviceRect().Height();
   params.Owner = overMain ? main->Window()->Id() : 0;
   FWindow = backend.CreateWindow(params);
-  FBack.SetSize(FWidth, FHeight);
   Paint();
   FWindow->Show();
   Present();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ScaledSurface.h"
 #include "platform/ui/core/Classes.h"
 #include "platform/ui/core/Seams.h"
 
@@ -47,7 +47,7 @@ class TMessageDialog final : public IInputFilter {
   bool FIsError;
   std::vector<std::string> FLines;
   std::unique_ptr<IBackendWindow> FWindow;
-  TBitmap FBack;
+  TScaledSurface FBack;
   int FWidth = 0;
   int FHeight = 0;
   TRect FButton;

@@ -90,7 +90,7 @@ void THintController::Hide() {
 void THintController::Show() {
   if (!FControl || !FForm || !FForm->Window()) return;
   if (!FWindow) FWindow = std::make_unique<THintWindow>();
-  const TPoint origin = FForm->Window()->ClientOrigin();
+  const TPoint origin = Application->ClientOrigin(*FForm->Window());
   FWindow->ActivateHint({origin.X + FPointer.X, origin.Y + FPointer.Y}, GetShortHint(FControl->Hint()));
   Wait(kHintHidePause);
 }

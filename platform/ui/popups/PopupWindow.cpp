@@ -17,23 +17,25 @@ void TPopupWindow::ShowAt(TPoint At, int Width, int Height, int FlipX, int FlipY
   if (!Application) throw EInvalidOperation("A popup window needs the application object.");
   Width = std::max(Width, 1);
   Height = std::max(Height, 1);
-  const TPoint p = PlacePopup(Application->Backend().WorkArea(At), At, Width, Height, FlipX, FlipY);
+  const TPoint p = PlacePopup(Application->WorkArea(At), At, Width, Height, FlipX, FlipY);
   FBounds = Bounds(p.X, p.Y, Width, Height);
+  const TDeviceScale& scale = Application->Scale();
+  FBack.SetSize(Width, Height, scale);
+  const TRect device = FBack.DeviceRect();
   if (!FWindow) {
     TWindowParams params;
     params.Kind = FKind;
-    params.Left = p.X;
-    params.Top = p.Y;
-    params.ClientWidth = Width;
-    params.ClientHeight = Height;
+    params.Left = scale.ToDevice(p.X);
+    params.Top = scale.ToDevice(p.Y);
+    params.ClientWidth = device.Width();
+    params.ClientHeight = device.Height();
     FWindow = Application->Backend().CreateWindow(params);
   } else {
-    FWindow->SetBounds(p.X, p.Y, Width, Height);
+    FWindow->SetBounds(scale.ToDevice(p.X), scale.ToDevice(p.Y), device.Width(), device.Height());
   }
-  FBack.SetSize(Width, Height);
   Paint(*FBack.Canvas());
   FWindow->Show();
-  FWindow->Present(FBack.Surface(), {TRect{0, 0, Width, Height}});
+  FWindow->Present(FBack.Surface(), {device});
 }
 
 void TPopupWindow::Hide() {
@@ -43,7 +45,7 @@ void TPopupWindow::Hide() {
 void TPopupWindow::Repaint() {
   if (!Visible()) return;
   Paint(*FBack.Canvas());
-  FWindow->Present(FBack.Surface(), {TRect{0, 0, FBack.Width(), FBack.Height()}});
+  FWindow->Present(FBack.Surface(), {FBack.DeviceRect()});
 }
 
 bool TPopupWindow::FilterEvent(const TBackendEvent& Event) {

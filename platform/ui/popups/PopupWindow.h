@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/backend/Backend.h"
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ScaledSurface.h"
 #include "platform/ui/core/Seams.h"
 #include "platform/ui/layout/LayoutTypes.h"
 
@@ -40,6 +40,6 @@ class TPopupWindow : public IInputFilter {
  private:
   TWindowKind FKind;
   std::unique_ptr<IBackendWindow> FWindow;
-  TBitmap FBack;
+  TScaledSurface FBack;
   TRect FBounds;
 };
