@@ -12,11 +12,12 @@ const char* const kApplicationId = PB_APP_ID;
 namespace {
 
 // Above any character, so that getopt's optopt tells a long option from a short one.
-enum : int { kImages = 256, kFullScreen, kHelp, kVersion };
+enum : int { kImages = 256, kFullScreen, kScale, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"images", required_argument, nullptr, kImages},
     {"fullscreen", no_argument, nullptr, kFullScreen},
+    {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -46,6 +47,31 @@ const char* SourceName(TPictureSource Source) {
   return "";
 }
 
+// A plain decimal number in range, with a point whatever the locale says: "1.5", "2".
+std::optional<double> ParseScale(const std::string& Text) {
+  if (Text.empty() || Text.size() > 16) return std::nullopt;
+  double whole = 0, fraction = 0, unit = 1;
+  bool point = false, digits = false;
+  for (const char c : Text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) {
+        unit /= 10;
+        fraction += (c - '0') * unit;
+      } else {
+        whole = whole * 10 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  const double value = whole + fraction;
+  if (!digits || value < kMinScale || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
@@ -72,6 +98,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
         result.Images = optarg;
         break;
       case kFullScreen: result.FullScreen = true; break;
+      case kScale: {
+        const std::optional<double> scale = ParseScale(optarg);
+        if (!scale) return Failed("option '--scale' needs a number from 1 to 8, not '" + std::string(optarg) + "'");
+        result.Scale = scale;
+        break;
+      }
       case kHelp: result.Action = TCommandAction::caHelp; return result;
       case kVersion: result.Action = TCommandAction::caVersion; return result;
       case ':': return Failed("option '" + LongName(optopt) + "' needs an argument");
@@ -87,7 +119,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 }
 
 std::string UsageText() {
-  return std::string("Usage: ") + kProgramName + " [--images DIR] [--fullscreen]\n" + "Try '" + kProgramName +
+  return std::string("Usage: ") + kProgramName + " [--images DIR] [--fullscreen] [--scale S]\n" + "Try '" + kProgramName +
          " --help' for more information.\n";
 }
 
@@ -97,7 +129,9 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                      "drag about and make bigger or smaller.\n"
                      "\n"
                      "      --images DIR   take the pictures 1.bmp to 20.bmp from the folder DIR\n"
-                     "      --fullscreen   fill the whole screen\n"
+                     "      --fullscreen   fill the whole screen, the pictures made as big as it allows\n"
+                     "      --scale S      draw each pixel of the board as S x S pixels of the screen\n"
+                     "                     (1 to 8, e.g. 1.5; without it the desktop's scale)\n"
                      "      --help         show this help and end\n"
                      "      --version      show the version and end\n"
                      "\n"

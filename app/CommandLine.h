@@ -10,10 +10,14 @@
 
 enum class TCommandAction : uint8_t { caRun, caHelp, caVersion, caError };
 
+inline constexpr double kMinScale = 1.0;
+inline constexpr double kMaxScale = 8.0;
+
 struct TCommandLine {
   TCommandAction Action = TCommandAction::caRun;
   std::optional<std::string> Images;  // --images DIR; the last one given counts
   bool FullScreen = false;
+  std::optional<double> Scale;  // --scale S: device pixels per logical pixel, from kMinScale to kMaxScale
   std::string Error;  // caError: what was wrong, one line without the program's name
 };
 

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <algorithm>
+
 #include "app/MainIcon.h"
 #include "app/Unit1.h"
 #include "app/pictures/PictureFolder.h"
@@ -20,7 +22,17 @@ void StartUp(const TStartOptions& Options) {
   Application->SetTitle(kApplicationTitle);
   TForm1::PictureFolder =
       ChoosePictureFolder(PictureFolderQuery(Application->ExeName(), Options.Images), IsFolder).Path;
+  Application->SetScale(TDeviceScale(Options.Scale.value_or(Application->DesktopScale())));
   Application->CreateForm(Form1);
+  if (!Options.FullScreen) return;
+  // Full screen makes the board as big as the screen allows, unless a scale was asked for; the form's
+  // logical client area then grows on the longer side.
+  if (!Options.Scale) {
+    const TRect screen = Application->Backend().ScreenBounds();
+    if (Form1->Width() > 0 && Form1->Height() > 0 && !screen.IsEmpty())
+      Application->SetScale(TDeviceScale(std::min(static_cast<double>(screen.Width()) / Form1->Width(),
+                                                  static_cast<double>(screen.Height()) / Form1->Height())));
+  }
   // After the pictures are placed: they keep their places, and the screen gives them more room.
-  if (Options.FullScreen) Form1->SetFullScreen(true);
+  Form1->SetFullScreen(true);
 }

@@ -7,6 +7,7 @@
 struct TStartOptions {
   std::optional<std::string> Images;  // the picture folder given on the command line
   bool FullScreen = false;
+  std::optional<double> Scale;  // device pixels per logical pixel; without it the desktop's, or full screen's
 };
 
 // Prepares the application object and creates the main window with its pictures.

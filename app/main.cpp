@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   TStartOptions options;
   options.Images = commandLine.Images;
   options.FullScreen = commandLine.FullScreen;
+  options.Scale = commandLine.Scale;
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
     // The program's boxes are its own windows, the same on every desktop.

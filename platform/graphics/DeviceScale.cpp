@@ -36,9 +36,8 @@ int32_t TDeviceScale::ToLogical(int64_t Device) const {
 }
 
 TRect TDeviceScale::ToLogical(const TRect& Device) const {
-  if (IsOne() || Device.IsEmpty()) return Device;
-  return {ToLogical(Device.Left), ToLogical(Device.Top), ToLogical(int64_t{Device.Right} - 1) + 1,
-          ToLogical(int64_t{Device.Bottom} - 1) + 1};
+  if (IsOne()) return Device;
+  return {ToLogical(Device.Left), ToLogical(Device.Top), ToLogical(Device.Right), ToLogical(Device.Bottom)};
 }
 
 TRegion TDeviceScale::ToDevice(const TRegion& Logical) const {

@@ -24,7 +24,7 @@ class TDeviceScale {
   // The logical pixel a device pixel lies in, so that ToDevice(L) <= D < ToDevice(L + 1); below zero too.
   int32_t ToLogical(int64_t Device) const;
   TPoint ToLogical(TPoint Device) const { return {ToLogical(Device.X), ToLogical(Device.Y)}; }
-  // The logical pixels a device rectangle touches.
+  // Each edge to the logical pixel its device pixel lies in: a device area's whole logical pixels.
   TRect ToLogical(const TRect& Device) const;
   // The device rectangles of a logical region.
   TRegion ToDevice(const TRegion& Logical) const;

@@ -67,10 +67,10 @@ class CommandLine(e2e.TestCase):
         self.wait_picture(win, lambda img: board_differences(img, glyphs), "the given pictures in the cascade")
         self.assertTrue(app.running, app.output())
 
-    def test_fullscreen_fills_the_screen_and_keeps_the_pictures_in_place(self):
+    def test_fullscreen_at_scale_1_fills_the_screen_and_keeps_the_pictures_in_place(self):
         box = self.sandbox()
         glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, PICTURES + 1)}
-        app = self.start_app(box.exe, ["--fullscreen"])
+        app = self.start_app(box.exe, ["--fullscreen", "--scale", "1"])
         win = self.wait_window(MAIN_CAPTION)
         e2e.wait_for(lambda: (win.geometry().width, win.geometry().height) == (self.x.width, self.x.height),
                      what="the window to cover the screen (%dx%d)" % (self.x.width, self.x.height))

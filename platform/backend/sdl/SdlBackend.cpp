@@ -14,10 +14,12 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/DesktopScale.h"
 #include "platform/backend/sdl/HeldKeys.h"
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
@@ -542,14 +544,10 @@ class TSdlBackend final : public IBackend {
     }
   }
 
-  int ScreenPixelsPerInch() override {
-    FShared->EnsureVideo();
-    float ddpi = 0;
-    float hdpi = 0;
-    float vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0) || !std::isfinite(hdpi)) return 96;
-    return static_cast<int>(std::lround(hdpi));
-  }
+  // The desktop's settings, not the monitor's millimetres, which say nothing of how big the user wants
+  // things and are often wrong.
+  int ScreenPixelsPerInch() override { return ChooseTextDensity(DesktopSettings()); }
+  double DesktopScale() override { return ChooseDesktopScale(DesktopSettings()); }
 
   TRect ScreenBounds() override {
     FShared->EnsureVideo();
@@ -704,7 +702,16 @@ class TSdlBackend final : public IBackend {
     }
   }
 
+  const TDesktopSettings& DesktopSettings() {
+    if (!FDesktop) {
+      FShared->EnsureVideo();
+      FDesktop = ReadX11DesktopSettings();
+    }
+    return *FDesktop;
+  }
+
   std::shared_ptr<TSdlShared> FShared;
+  std::optional<TDesktopSettings> FDesktop;
   int FSignalFd = -1;
   int FDisplayFd = -1;
   std::deque<TBackendEvent> FPending;

@@ -1,11 +1,15 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 
+#include "platform/backend/sdl/DesktopScale.h"
 #include "platform/backend/sdl/HeldKeys.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 int X11ConnectionFd(SDL_Window* Window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -66,4 +70,53 @@ void FeedSystemEvent(const SDL_Event& Event, THeldKeys& Keys) {
   (void)Event;
   (void)Keys;
 #endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// A desktop's settings manager may go between asking who it is and reading its window.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+TXSettings ReadXSettings(Display* Dpy) {
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(Dpy));
+  const Atom selectionAtom = XInternAtom(Dpy, selection.c_str(), False);
+  const Window owner = XGetSelectionOwner(Dpy, selectionAtom);
+  if (owner == None) return {};
+  const Atom settings = XInternAtom(Dpy, "_XSETTINGS_SETTINGS", False);
+  XSync(Dpy, False);
+  int (*old)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(Dpy, owner, settings, 0, 1 << 16, False, settings, &type, &format, &items,
+                                        &after, &data);
+  XSync(Dpy, False);
+  XSetErrorHandler(old);
+  TXSettings parsed;
+  if (status == Success && data && format == 8)
+    parsed = ParseXSettings(std::string_view(reinterpret_cast<const char*>(data), items));
+  if (data) XFree(data);
+  return parsed;
+}
+
+}  // namespace
+#endif
+
+TDesktopSettings ReadX11DesktopSettings() {
+  TDesktopSettings settings;
+  settings.GdkScale = ParseScaleVariable(std::getenv("GDK_SCALE"));
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return settings;
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return settings;
+  const TXSettings xsettings = ReadXSettings(dpy);
+  settings.WindowScaling = xsettings.WindowScalingFactor;
+  if (const char* resources = XResourceManagerString(dpy)) settings.XftDpi = ParseXftDpi(resources);
+  if (!settings.XftDpi) settings.XftDpi = xsettings.XftDpi;
+  XCloseDisplay(dpy);
+#endif
+  return settings;
 }

@@ -15,3 +15,8 @@ void PassOnSystemKeyEvents();
 
 // Feeds Keys one of the window system's events SDL passed on.
 void FeedSystemEvent(const SDL_Event& Event, THeldKeys& Keys);
+
+struct TDesktopSettings;
+// What the X11 desktop says of its scale and font resolution (see DesktopScale.h), read over a connection
+// of its own; nothing where SDL is not on X11 or the display cannot be reached.
+TDesktopSettings ReadX11DesktopSettings();

@@ -85,17 +85,28 @@ void TCustomForm::DoCreate() {
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool resized = std::max(AWidth, 0) != Width() || std::max(AHeight, 0) != Height();
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  FDeviceWidth = FScale.ToDevice(Width());
-  FDeviceHeight = FScale.ToDevice(Height());
+  DeviceSizeFromLogical();
   if (!FWindow) return;
   FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
   if (resized) NewBackSurface();
 }
 
-void TCustomForm::ScaleChanged() {
-  FScale = Application ? Application->Scale() : TDeviceScale();
+void TCustomForm::DeviceSizeFromLogical() {
   FDeviceWidth = FScale.ToDevice(Width());
   FDeviceHeight = FScale.ToDevice(Height());
+  // The logical screen is the whole logical pixels it holds; a full-screen window still covers all of it.
+  if (FFullScreen && Application) {
+    const TRect screen = Application->Backend().ScreenBounds();
+    if (Application->ScreenBounds().Width() == Width() && Application->ScreenBounds().Height() == Height()) {
+      FDeviceWidth = screen.Width();
+      FDeviceHeight = screen.Height();
+    }
+  }
+}
+
+void TCustomForm::ScaleChanged() {
+  FScale = Application ? Application->Scale() : TDeviceScale();
+  DeviceSizeFromLogical();
   // Device regions worked out at the old scale.
   LayoutChanged();
   if (!FWindow) return;
@@ -144,8 +155,7 @@ void TCustomForm::HandleNeeded() {
   if (FWindow) return;
   if (!Application) throw EInvalidOperation("A form needs the application object.");
   FScale = Application->Scale();
-  FDeviceWidth = FScale.ToDevice(Width());
-  FDeviceHeight = FScale.ToDevice(Height());
+  DeviceSizeFromLogical();
   TWindowParams params;
   params.Caption = Caption();
   params.Left = FScale.ToDevice(Left());

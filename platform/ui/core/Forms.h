@@ -145,6 +145,8 @@ class TCustomForm : public TWinControl {
   // A back surface of the client size, all of it to be painted.
   void NewBackSurface();
   void WindowResized(int DeviceWidth, int DeviceHeight);
+  // The device size that goes with the logical one: the screen's whole size in full screen.
+  void DeviceSizeFromLogical();
   // The device pixels of the whole client area.
   TRect DeviceClientRect() const { return {0, 0, FDeviceWidth, FDeviceHeight}; }
   void HandlePointer(const TBackendEvent& Event);

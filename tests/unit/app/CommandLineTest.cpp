@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +65,28 @@ TEST(CommandLine, EachOptionItsArgumentsAndItsMistakes) {
   }
 }
 
+TEST(CommandLine, ScaleTakesAPlainNumberFromOneToEight) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"1", 1.0},     {"1.5", 1.5},  {"2", 2.0},   {"8", 8.0},     {"1.25", 1.25}, {"02.50", 2.5}, {"3.", 3.0},
+      {"0.5", {}},    {"0", {}},     {"8.01", {}}, {"-2", {}},     {"1,5", {}},    {"2x", {}},     {"nan", {}},
+      {"inf", {}},    {"1e1", {}},   {".", {}},    {" 2", {}},     {"", {}},       {"1.5.1", {}},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(std::string("--scale '") + text + "'");
+    const TCommandLine got = ParseCommandLine({"--scale", text});
+    if (want) {
+      EXPECT_EQ(got.Action, A::caRun) << got.Error;
+      EXPECT_EQ(got.Scale, want);
+    } else {
+      EXPECT_EQ(got.Action, A::caError);
+      EXPECT_EQ(got.Error, std::string("option '--scale' needs a number from 1 to 8, not '") + text + "'");
+    }
+  }
+  EXPECT_EQ(ParseCommandLine({"--fullscreen", "--scale=1"}).Scale, 1.0);
+  EXPECT_EQ(ParseCommandLine({}).Scale, std::nullopt);
+  EXPECT_EQ(ParseCommandLine({"--scale"}).Error, "option '--scale' needs an argument");
+}
+
 TEST(CommandLine, ReadingTwiceGivesTheSameResult) {
   // getopt keeps its place between calls; each reading starts afresh.
   EXPECT_EQ(ParseCommandLine({"--bogus"}).Action, A::caError);
@@ -74,7 +98,7 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheFoldersInTheirOrder) {
   const std::string help = HelpText({{TPictureSource::psBesideProgram, "/opt/pb/bin/images"},
                                      {TPictureSource::psUser, "/home/u/.local/share/picture-board/images"},
                                      {TPictureSource::psInstalled, "/opt/pb/share/picture-board/images"}});
-  for (const char* option : {"--images DIR", "--fullscreen", "--help", "--version"})
+  for (const char* option : {"--images DIR", "--fullscreen", "--scale S", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   const size_t beside = help.find("1. /opt/pb/bin/images");
   const size_t user = help.find("2. /home/u/.local/share/picture-board/images");

@@ -191,10 +191,11 @@ TEST_F(StartUpTest, WithoutAFolderBesideTheProgramTheUsersOwnPicturesComeNext) {
   EXPECT_EQ(Form1->ControlCount(), 20);
 }
 
-TEST_F(StartUpTest, FullScreenKeepsThePicturesWhereTheyAreAndGivesThemTheWholeScreen) {
+TEST_F(StartUpTest, FullScreenAtScale1KeepsThePicturesWhereTheyAreAndGivesThemTheWholeScreen) {
   App.Backend->Screen = Rect(0, 0, 1600, 900);
   TStartOptions options;
   options.FullScreen = true;
+  options.Scale = 1;
   StartUp(options);
   ASSERT_EQ(Form1->ControlCount(), 20);
   EXPECT_TRUE(Form1->FullScreen());
@@ -226,6 +227,44 @@ TEST_F(StartUpTest, FullScreenKeepsThePicturesWhereTheyAreAndGivesThemTheWholeSc
   drag(1100, 780, 1750, 1000);
   EXPECT_EQ(Button(19)->Left(), 1600 - 10);
   EXPECT_EQ(Button(19)->Top(), 900 - 10);
+}
+
+TEST_F(StartUpTest, FullScreenMakesTheBoardAsBigAsTheScreenAllows) {
+  // 1920 / 896 is more than 1080 / 597: the height decides, and the logical client area is wider.
+  App.Backend->Screen = Rect(0, 0, 1920, 1080);
+  TStartOptions options;
+  options.FullScreen = true;
+  StartUp(options);
+  const TDeviceScale s = Application->Scale();
+  EXPECT_DOUBLE_EQ(s.Factor(), 1080.0 / 597.0);
+  EXPECT_EQ(Form1->ClientWidth(), 1061);
+  EXPECT_EQ(Form1->ClientHeight(), 597);
+  EXPECT_EQ(Button(19)->BoundsRect(), Rect(400, 400, 636, 596));
+  Application->Run();
+  THeadlessWindow* w = App.Backend->LastWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Bounds(), Rect(0, 0, 1920, 1080));
+  // Picture 20's border where its logical edges fall, and the form just outside it.
+  const uint32_t border = w->ScreenPixel(s.ToDevice(400), s.ToDevice(500));
+  EXPECT_NE(border, ColorToPixel(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(w->ScreenPixel(s.ToDevice(636) - 1, s.ToDevice(500)), border);
+  EXPECT_EQ(w->ScreenPixel(s.ToDevice(636), s.ToDevice(500)), ColorToPixel(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(w->ScreenPixel(1919, 1079), ColorToPixel(ColorToRGB(clBtnFace)));
+
+  // The pointer comes in device pixels; the pull-back keeps 10 logical pixels of it inside the form.
+  TPointerState pointer;
+  auto drag = [&](int fromX, int fromY, int toX, int toY) {
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, fromX, fromY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseDown, fromX, fromY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, toX, toY));
+    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseUp, toX, toY));
+  };
+  drag(s.ToDevice(500), s.ToDevice(480), s.ToDevice(700), s.ToDevice(500));
+  EXPECT_EQ(Button(19)->BoundsRect(), Rect(600, 420, 836, 616));
+  // A captured pointer past the window's corner (in device pixels) takes the picture past the form's edges.
+  drag(s.ToDevice(606), s.ToDevice(426), 2200, 1300);
+  EXPECT_EQ(Button(19)->Left(), 1061 - 10);
+  EXPECT_EQ(Button(19)->Top(), 597 - 10);
 }
 
 TEST(StartUpScaling, AScreenAt120PixelsPerInchScalesFontAndClientArea) {

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "controls/ProbeButton.h"
 #include "graphics/PixelPicture.h"
+#include "platform/graphics/ScaledSurface.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -502,6 +504,40 @@ TEST_F(Gradient, WorkedExampleDrawsOneLinePerRowAndOneMore) {
   for (int y = 0; y < 5; ++y) EXPECT_EQ(bmp.Canvas()->Pixels(2, y), bmp.Canvas()->Pixels(0, y)) << y;
   // The pen keeps the last line's colour.
   EXPECT_EQ(bmp.Canvas()->Pen()->Color(), RGB(2, 128, 0));
+}
+
+TEST_F(Gradient, AtADeviceScaleItStepsOverDeviceRows) {
+  // The red of column 1 down the device rows of a gradient over 'height' logical rows.
+  auto rows = [&](double scale, int height, int from, int to) {
+    TScaledSurface s;
+    s.SetSize(2, height + 1, TDeviceScale(scale));
+    button.DrawGradient(s.Canvas(), Rect(0, 0, 2, height), RGB(from, 0, 0), RGB(to, 0, 0));
+    std::vector<int> red;
+    const TSurface d = s.Surface();
+    for (int y = 0; y < TDeviceScale(scale).ToDevice(height); ++y) red.push_back(GetRValue(PixelToColor(d.Row(y)[1])));
+    return red;
+  };
+  auto bands = [](const std::vector<int>& v) { return std::set<int>(v.begin(), v.end()).size(); };
+  for (const double scale : {2.0, 1.5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    // A face's gentle gradient, 48 steps over 196 rows: the same first and last colour and as many bands,
+    // each about the scale times as many rows.
+    const std::vector<int> one = rows(1, 196, 250, 202), device = rows(scale, 196, 250, 202);
+    ASSERT_EQ(device.size(), static_cast<size_t>(TDeviceScale(scale).ToDevice(196)));
+    EXPECT_EQ(device.front(), one.front());
+    EXPECT_EQ(device.back(), one.back());
+    EXPECT_EQ(bands(device), bands(one));
+    for (const int level : {240, 230, 220, 210}) {
+      const auto n1 = std::count(one.begin(), one.end(), level), nd = std::count(device.begin(), device.end(), level);
+      EXPECT_NEAR(static_cast<double>(nd), n1 * scale, 1.5) << "band of " << level;
+    }
+    // A steep one, 200 steps over 50 rows: finer steps, a band per device row.
+    const std::vector<int> steep = rows(scale, 50, 0, 200);
+    EXPECT_EQ(steep.front(), 0);
+    EXPECT_EQ(bands(steep), steep.size());
+    EXPECT_TRUE(std::is_sorted(steep.begin(), steep.end()));
+  }
+  EXPECT_EQ(bands(rows(1, 50, 0, 200)), 50u);
 }
 
 TEST_F(Gradient, HalfwayValuesRoundToEven) {

@@ -57,9 +57,11 @@ TSystemCursor ShapeOf(TCursor C) {
 }
 
 // One button on the board window. Pointer positions are given in the button's client coordinates
-// as it stands when the event is posted, which is what the button is told for that event.
+// as it stands when the event is posted, which is what the button is told for that event. At a device
+// scale the window system reports the last device pixel of that logical pixel.
 struct TRig {
-  explicit TRig(TRect B = Bounds(20, 20, 236, 196)) {
+  explicit TRig(TRect B = Bounds(20, 20, 236, 196), double Scale = 1) {
+    app.App->SetScale(TDeviceScale(Scale));
     app.App->CreateForm(form);
     form->Show();
     btn = new TSpyButton(nullptr);
@@ -70,7 +72,9 @@ struct TRig {
   }
 
   void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false) {
-    SendEvent(app, form, pointer.Event(Kind, btn->Left() + X, btn->Top() + Y, Button, Double));
+    const TDeviceScale& s = app.App->Scale();
+    const int64_t x = int64_t{btn->Left()} + X, y = int64_t{btn->Top()} + Y;
+    SendEvent(app, form, pointer.Event(Kind, s.ToDevice(x + 1) - 1, s.ToDevice(y + 1) - 1, Button, Double));
   }
   void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
   void Press(int X, int Y, MB Button = MB::Left, bool Double = false) { Send(K::MouseDown, X, Y, Button, Double); }
@@ -121,11 +125,11 @@ const TZoneRow kZoneRows[] = {
     {8, 8, 4, 4, szTopRight, crSizeNESW},
 };
 
-TEST(ButtonPointerZones, HoverShapeAndPressZoneAgreeAtEveryBand) {
+void CheckZones(double Scale) {
   for (const TZoneRow& r : kZoneRows) {
     SCOPED_TRACE(std::to_string(r.W) + "x" + std::to_string(r.H) + " at (" + std::to_string(r.X) + ", " +
                  std::to_string(r.Y) + ")");
-    TRig rig(Bounds(20, 20, r.W, r.H));
+    TRig rig(Bounds(20, 20, r.W, r.H), Scale);
     // Start from a shape of a corner, so a shape left unset cannot pass for the arrow.
     rig.Move(0, 0);
     ASSERT_NE(rig.btn->Cursor(), crDefault);
@@ -143,6 +147,8 @@ TEST(ButtonPointerZones, HoverShapeAndPressZoneAgreeAtEveryBand) {
     EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, r.W, r.H)) << "a press alone moves nothing";
   }
 }
+
+TEST(ButtonPointerZones, HoverShapeAndPressZoneAgreeAtEveryBand) { CheckZones(1); }
 
 TEST(ButtonPointerZones, LeftPressTakesTheFocusOnlyWithTabStop) {
   for (const bool tabStop : {true, false}) {
@@ -208,10 +214,10 @@ const std::vector<TDragRow> kDragRows = {
      {{6, 203, Bounds(100, 100, 12, 206), 6, 203}}},
 };
 
-TEST(ButtonPointerDrag, EachZoneMovesItsEdgesAndAnchors) {
+void CheckDrags(double Scale) {
   for (const TDragRow& r : kDragRows) {
     SCOPED_TRACE(r.What);
-    TRig rig(r.Start);
+    TRig rig(r.Start, Scale);
     rig.Move(r.PressX, r.PressY);
     const TCursor shapeAtPress = rig.btn->Cursor();
     rig.Press(r.PressX, r.PressY);
@@ -228,6 +234,8 @@ TEST(ButtonPointerDrag, EachZoneMovesItsEdgesAndAnchors) {
     }
   }
 }
+
+TEST(ButtonPointerDrag, EachZoneMovesItsEdgesAndAnchors) { CheckDrags(1); }
 
 TEST(ButtonPointerDrag, BottomRightWorkedExampleEndsHotAfterTheClick) {
   TRig rig;
@@ -294,7 +302,7 @@ struct TPullBackRow {
   int WantLeft, WantTop;  // after the release
 };
 
-TEST(ButtonPointerRelease, PullsTheButtonBackByLeftAndTopOnly) {
+void CheckPullBack(double Scale) {
   const TPullBackRow rows[] = {
       {-300, 20, 0, 20},    {1000, 20, 886, 20},  {20, 700, 20, 587}, {896, 20, 896, 20},
       {897, 20, 886, 20},   {20, 597, 20, 597},   {20, 598, 20, 587}, {-300, 700, 0, 587},
@@ -302,7 +310,7 @@ TEST(ButtonPointerRelease, PullsTheButtonBackByLeftAndTopOnly) {
   };
   for (const TPullBackRow& r : rows) {
     SCOPED_TRACE("dragged to (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")");
-    TRig rig;
+    TRig rig(Bounds(20, 20, 236, 196), Scale);
     rig.Press(100, 100);
     rig.Move(100 + r.Left - 20, 100 + r.Top - 20);
     ASSERT_EQ(rig.BoundsNow(), Bounds(r.Left, r.Top, 236, 196));
@@ -310,6 +318,8 @@ TEST(ButtonPointerRelease, PullsTheButtonBackByLeftAndTopOnly) {
     EXPECT_EQ(rig.BoundsNow(), Bounds(r.WantLeft, r.WantTop, 236, 196));
   }
 }
+
+TEST(ButtonPointerRelease, PullsTheButtonBackByLeftAndTopOnly) { CheckPullBack(1); }
 
 struct TBorderReleaseRow {
   int X, Y;
@@ -506,6 +516,48 @@ TEST(ButtonPointerLooks, LeavingTheWindowGivesTheNormalLook) {
   rig.app.Backend->Post(e);
   rig.app.App->ProcessMessages();
   EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+}
+
+}  // namespace
+
+namespace {
+
+// The same zones, drags and pull-backs with the window at a device scale: every width, band and limit is
+// in logical pixels whatever the device pixels are.
+TEST(ButtonPointerAtADeviceScale, ZonesDragsAndPullBackAreInLogicalPixels) {
+  for (const double scale : {2.0, 1.5, 1080.0 / 597.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    CheckZones(scale);
+    CheckDrags(scale);
+    CheckPullBack(scale);
+  }
+}
+
+TEST(ButtonPointerAtADeviceScale, TheWorkedExampleInDevicePixelsAndTheWindowsLogicalSize) {
+  TRig rig(Bounds(20, 20, 236, 196), 2);
+  EXPECT_EQ(rig.window->Bounds().Width(), 2 * 896);
+  // The left edge's band is five logical pixels: device pixel 49 (logical 24) is in it, 50 (25) is not.
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseMove, 2 * 20 + 9, 2 * 100));
+  EXPECT_EQ(rig.btn->Cursor(), crSizeWE);
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseMove, 2 * 20 + 10, 2 * 100));
+  EXPECT_EQ(rig.btn->Cursor(), crDefault);
+  // Left edge 10, then 15 more to the left, as device pixels from the window system.
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseMove, 2 * 22, 2 * 120));
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseDown, 2 * 22, 2 * 120));
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseMove, 2 * 12, 2 * 120));
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseMove, 2 * -3 + 1, 2 * 120));
+  ASSERT_EQ(rig.BoundsNow(), Bounds(-5, 20, 261, 196));
+  SendEvent(rig.app, rig.form, rig.pointer.Event(K::MouseUp, 2 * -3 + 1, 2 * 120));
+  EXPECT_EQ(rig.BoundsNow(), Bounds(0, 20, 261, 196));
+  // A window the user made 2400 x 1600 device pixels is 1200 x 800 logical ones: the pull-back uses those.
+  rig.app.Backend->UserResize(rig.window, 2400, 1600);
+  rig.app.App->ProcessMessages();
+  EXPECT_EQ(rig.form->ClientWidth(), 1200);
+  EXPECT_EQ(rig.form->ClientHeight(), 800);
+  rig.Press(100, 100);
+  rig.Move(100 + 1300, 100 + 900);
+  rig.Release(100, 100);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(1190, 790, 261, 196));
 }
 
 }  // namespace
