@@ -38,9 +38,17 @@ class StartUpTest : public ::testing::Test {
   }
   std::string Picture(int n) const { return (Dir / "images" / (std::to_string(n) + ".bmp")).string(); }
   TVOLPDesignButton* Button(int i) const { return dynamic_cast<TVOLPDesignButton*>(Form1->Controls(i)); }
+  // The left button pressed at one point of the window and released at another, in device pixels.
+  void Drag(int FromX, int FromY, int ToX, int ToY) {
+    SendEvent(App, Form1, Pointer.Event(TBackendEventKind::MouseMove, FromX, FromY));
+    SendEvent(App, Form1, Pointer.Event(TBackendEventKind::MouseDown, FromX, FromY));
+    SendEvent(App, Form1, Pointer.Event(TBackendEventKind::MouseMove, ToX, ToY));
+    SendEvent(App, Form1, Pointer.Event(TBackendEventKind::MouseUp, ToX, ToY));
+  }
 
   THeadlessApp App;
   fs::path Dir;
+  TPointerState Pointer;
 };
 
 TEST_F(StartUpTest, AllTwentyPicturesMakeTheCascade) {
@@ -214,17 +222,10 @@ TEST_F(StartUpTest, FullScreenAtScale1KeepsThePicturesWhereTheyAreAndGivesThemTh
 
   // Dropped beyond where the window's usual width ends, picture 20 stays; the pull-back starts only
   // at the edge of the screen.
-  TPointerState pointer;
-  auto drag = [&](int fromX, int fromY, int toX, int toY) {
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, fromX, fromY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseDown, fromX, fromY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, toX, toY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseUp, toX, toY));
-  };
-  drag(500, 480, 1100, 780);
+  Drag(500, 480, 1100, 780);
   EXPECT_EQ(Button(19)->Left(), 1000);
   EXPECT_EQ(Button(19)->Top(), 700);
-  drag(1100, 780, 1750, 1000);
+  Drag(1100, 780, 1750, 1000);
   EXPECT_EQ(Button(19)->Left(), 1600 - 10);
   EXPECT_EQ(Button(19)->Top(), 900 - 10);
 }
@@ -252,17 +253,10 @@ TEST_F(StartUpTest, FullScreenMakesTheBoardAsBigAsTheScreenAllows) {
   EXPECT_EQ(w->ScreenPixel(1919, 1079), ColorToPixel(ColorToRGB(clBtnFace)));
 
   // The pointer comes in device pixels; the pull-back keeps 10 logical pixels of it inside the form.
-  TPointerState pointer;
-  auto drag = [&](int fromX, int fromY, int toX, int toY) {
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, fromX, fromY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseDown, fromX, fromY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseMove, toX, toY));
-    SendEvent(App, Form1, pointer.Event(TBackendEventKind::MouseUp, toX, toY));
-  };
-  drag(s.ToDevice(500), s.ToDevice(480), s.ToDevice(700), s.ToDevice(500));
+  Drag(s.ToDevice(500), s.ToDevice(480), s.ToDevice(700), s.ToDevice(500));
   EXPECT_EQ(Button(19)->BoundsRect(), Rect(600, 420, 836, 616));
   // A captured pointer past the window's corner (in device pixels) takes the picture past the form's edges.
-  drag(s.ToDevice(606), s.ToDevice(426), 2200, 1300);
+  Drag(s.ToDevice(606), s.ToDevice(426), 2200, 1300);
   EXPECT_EQ(Button(19)->Left(), 1061 - 10);
   EXPECT_EQ(Button(19)->Top(), 597 - 10);
 }
