@@ -1,5 +1,10 @@
 #include "app/Unit1.h"
 
+#include <cstdio>
+#include <memory>
+
+#include "app/CommandLine.h"
+
 #include "app/FormText.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
@@ -10,6 +15,25 @@
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The picture at twice its size for screens with more than one and a half device pixels to a pixel,
+// where the set has one; a broken one is named, and the picture is drawn from its usual size.
+void LoadDoubleSize(TBitmap& Picture, const std::string& Folder, int N) {
+  if (Application->Scale().Factor() < 1.5) return;
+  const std::string path = PicturePath(Folder + "/2x", IntToStr(N) + ".bmp");
+  if (!FileExists(path)) return;
+  try {
+    auto twice = std::make_unique<TBitmap>();
+    twice->LoadFromFile(path);
+    Picture.SetDoubleSize(std::move(twice));
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s: %s; picture %d is drawn from its usual size\n", kProgramName, e.Message().c_str(), N);
+  }
+}
+
+}  // namespace
 
 const TClassInfo& TForm1::ClassInfo() {
   static const TClassInfo info = [] {
@@ -37,6 +61,7 @@ void TForm1::FormCreate(TObject*) {
       return;
     }
     button->Glyph()->LoadFromFile(path);
+    LoadDoubleSize(*button->Glyph(), folder, n);
     button->SetWidth(236);
     button->SetHeight(196);
   }

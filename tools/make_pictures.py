@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Renders the default picture pack: images/1.bmp ... images/20.bmp.
+"""Renders the default picture pack: images/1.bmp ... images/20.bmp, and the same pictures at twice the
+size in images/2x/ for high-density screens.
 
 Each picture is one emoji of the Noto Color Emoji font (SIL Open Font License 1.1), scaled up
 from the font's 136 px bitmap strike and centred on a plain pastel background. The program
@@ -8,7 +9,9 @@ colour: it must stay exact, and no pixel of the figure may share it.
 
 Usage: python3 tools/make_pictures.py [--font PATH] [--out DIR]
 Needs Pillow (Debian: python3-pil) and the font (Debian: fonts-noto-color-emoji).
-The output is byte-for-byte the same on every run with the same font and Pillow.
+The output is byte-for-byte the same on every run with the same font and Pillow. The double-size
+pictures are rendered from the font's own bitmap, not enlarged from the small ones, with the figure
+exactly twice as large and at exactly twice the offset.
 """
 
 import argparse
@@ -66,20 +69,25 @@ def render_glyph(font, char):
     return canvas.crop(box)
 
 
-def scale_figure(glyph):
+def figure_size(glyph):
     w, h = glyph.size
     scale = min(TARGET_HEIGHT / h, MAX_WIDTH / w, MAX_SCALE)
-    size = (max(1, round(w * scale)), max(1, round(h * scale)))
+    return (max(1, round(w * scale)), max(1, round(h * scale)))
+
+
+def scale_figure(glyph, size):
     # Pillow resamples RGBA with premultiplied alpha, so transparent pixels do not bleed colour.
     return glyph.resize(size, Image.Resampling.LANCZOS)
 
 
-def compose(figure, key):
-    """The final RGB pixels, top row first, as a list of (r, g, b)."""
-    pixels = [key] * (WIDTH * HEIGHT)
+def compose(figure, key, factor=1):
+    """The final RGB pixels of a picture factor times the usual size, top row first, as (r, g, b)."""
+    width, height = WIDTH * factor, HEIGHT * factor
+    pixels = [key] * (width * height)
     fw, fh = figure.size
-    left = (WIDTH - fw) // 2
-    top = (HEIGHT - fh) // 2
+    # Where the usual-size figure stands, times the factor, so that both sizes match exactly.
+    left = (WIDTH - fw // factor) // 2 * factor
+    top = (HEIGHT - fh // factor) // 2 * factor
     data = figure.getdata()
     for y in range(fh):
         for x in range(fw):
@@ -90,22 +98,23 @@ def compose(figure, key):
             if rgb == key:
                 # The key would punch a hole into the figure; one step is invisible.
                 rgb = (rgb[0], rgb[1] - 1 if rgb[1] > 0 else 1, rgb[2])
-            pixels[(top + y) * WIDTH + left + x] = rgb
+            pixels[(top + y) * width + left + x] = rgb
     return pixels
 
 
-def bmp_bytes(pixels):
+def bmp_bytes(pixels, factor=1):
     """An uncompressed 24-bit bitmap with a BITMAPINFOHEADER, rows bottom-up."""
-    row_size = (WIDTH * 3 + 3) & ~3
-    padding = b"\0" * (row_size - WIDTH * 3)
-    image_size = row_size * HEIGHT
+    width, height = WIDTH * factor, HEIGHT * factor
+    row_size = (width * 3 + 3) & ~3
+    padding = b"\0" * (row_size - width * 3)
+    image_size = row_size * height
     offset = 14 + 40
     header = struct.pack("<2sIHHI", b"BM", offset + image_size, 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 24, 0, image_size, 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, image_size, 2835, 2835, 0, 0)
     rows = []
-    for y in range(HEIGHT - 1, -1, -1):
+    for y in range(height - 1, -1, -1):
         row = bytearray()
-        for r, g, b in pixels[y * WIDTH:(y + 1) * WIDTH]:
+        for r, g, b in pixels[y * width:(y + 1) * width]:
             row += bytes((b, g, r))
         rows.append(bytes(row) + padding)
     return header + info + b"".join(rows)
@@ -123,13 +132,16 @@ def main():
         raise SystemExit("two pictures share a background colour")
 
     font = ImageFont.truetype(args.font, STRIKE_SIZE)
-    os.makedirs(args.out, exist_ok=True)
+    os.makedirs(os.path.join(args.out, "2x"), exist_ok=True)
     for number, (char, key) in enumerate(PICTURES, start=1):
-        figure = scale_figure(render_glyph(font, char))
-        path = os.path.join(args.out, f"{number}.bmp")
-        with open(path, "wb") as f:
-            f.write(bmp_bytes(compose(figure, key)))
-        print(f"{path}: U+{ord(char):04X} {figure.size[0]}x{figure.size[1]}", file=sys.stderr)
+        glyph = render_glyph(font, char)
+        w, h = figure_size(glyph)
+        for factor, folder in ((1, args.out), (2, os.path.join(args.out, "2x"))):
+            figure = scale_figure(glyph, (w * factor, h * factor))
+            path = os.path.join(folder, f"{number}.bmp")
+            with open(path, "wb") as f:
+                f.write(bmp_bytes(compose(figure, key, factor), factor))
+            print(f"{path}: U+{ord(char):04X} {figure.size[0]}x{figure.size[1]}", file=sys.stderr)
 
 
 if __name__ == "__main__":
