@@ -529,7 +529,8 @@ class XServer:
 
     def env(self, extra=None):
         env = dict(os.environ)
-        for k in ("WAYLAND_DISPLAY", "XAUTHORITY"):
+        # The desktop's scale comes from the test, not from the session that runs it.
+        for k in ("WAYLAND_DISPLAY", "XAUTHORITY", "GDK_SCALE"):
             env.pop(k, None)
         env["DISPLAY"] = self.display
         env["SDL_VIDEODRIVER"] = "x11"
