@@ -42,12 +42,19 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
     }
     TSetWriter writer{fs::path(Run.Folder)};
 
-    std::vector<std::string> files(static_cast<size_t>(plan.Used));
+    // Each picture at the board's size and at twice it, for high-density screens.
+    std::vector<std::string> files(static_cast<size_t>(plan.Used)), doubles(static_cast<size_t>(plan.Used));
     for (int i = 0; i < plan.Used; ++i) {
       if (chatty) Out << "[" << i + 1 << "/" << plan.Used << "] " << inputs[i].filename().string() << std::endl;
-      files[i] = EncodeBmp24(ComposePicture(LoadFittedPicture(inputs[i].string())));
+      const TFittedPair fitted = LoadFittedPictures(inputs[i].string());
+      const TPackedPair packed = ComposePicturePair(fitted.Usual, fitted.Double);
+      files[i] = EncodeBmp24(packed.Usual);
+      doubles[i] = EncodeBmp24(packed.Double);
     }
-    for (int n = 1; n <= kSetSize; ++n) writer.Write(std::to_string(n) + ".bmp", files[plan.Source[n - 1]]);
+    for (int n = 1; n <= kSetSize; ++n) {
+      writer.Write(std::to_string(n) + ".bmp", files[plan.Source[n - 1]]);
+      writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[plan.Source[n - 1]]);
+    }
     writer.Commit();
 
     if (plan.Used < kSetSize) {

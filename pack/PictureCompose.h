@@ -26,3 +26,12 @@ inline constexpr uint32_t kPictureFaceColor = 0xF0F0F0;
 // Figure has the size FitPicture gives for it (it is not scaled here). Fully transparent pixels become
 // the key colour; partly transparent ones are blended over kPictureFaceColor and stay visible.
 TPackedPicture ComposePicture(const TRgbaImage& Figure);
+
+// A picture and its double-size one, for high-density screens: Double is twice the size of Usual's
+// figure, and goes on a bitmap twice the size at twice the offset. Both share a key neither figure uses,
+// since the board keys out the usual picture's key in both.
+struct TPackedPair {
+  TPackedPicture Usual;
+  TPackedPicture Double;
+};
+TPackedPair ComposePicturePair(const TRgbaImage& Usual, const TRgbaImage& Double);

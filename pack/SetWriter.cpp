@@ -41,6 +41,25 @@ fs::path MakeStaging(const fs::path& Folder, const char* Kind) {
   return fs::path(buf.data());
 }
 
+// Refuses a folder holding anything but pictures 1.bmp to 20.bmp and, at the top, their double-size folder.
+void CheckHoldsOnlyASet(const fs::path& Folder, bool Top) {
+  std::error_code ec;
+  fs::directory_iterator it(Folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    const bool doubles = Top && name == kDoubleSizeFolder && it->is_directory() && !it->is_symlink();
+    if (doubles) {
+      CheckHoldsOnlyASet(it->path(), false);
+      continue;
+    }
+    if (!TSetWriter::IsSetFileName(name) || !it->is_regular_file()) {
+      throw EPackError(Folder.string() + " holds other things than a picture set (" + name +
+                       "); it would be replaced whole, so give an empty or a new folder with --into");
+    }
+  }
+  if (ec) throw EPackError(Folder.string() + ": " + ec.message());
+}
+
 }  // namespace
 
 bool TSetWriter::IsSetFileName(const std::string& Name) {
@@ -70,15 +89,7 @@ TSetWriter::TSetWriter(const fs::path& Folder) {
   fs::file_status st = fs::status(FFolder, ec);
   if (fs::exists(st)) {
     if (!fs::is_directory(st)) throw EPackError(FFolder.string() + " is not a folder");
-    fs::directory_iterator it(FFolder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (!IsSetFileName(name) || !it->is_regular_file()) {
-        throw EPackError(FFolder.string() + " holds other things than a picture set (" + name +
-                         "); it would be replaced whole, so give an empty or a new folder with --into");
-      }
-    }
-    if (ec) throw EPackError(FFolder.string() + ": " + ec.message());
+    CheckHoldsOnlyASet(FFolder, true);
   }
   fs::create_directories(FFolder.parent_path(), ec);
   if (ec) throw EPackError("cannot make the folder " + FFolder.parent_path().string() + ": " + ec.message());
@@ -98,6 +109,12 @@ TSetWriter::~TSetWriter() {
 
 void TSetWriter::Write(const std::string& Name, const std::string& Bytes) {
   fs::path file = FStaging / Name;
+  // A picture of the double-size folder: the folder is made with the first one.
+  if (file.parent_path() != FStaging) {
+    std::error_code ec;
+    fs::create_directory(file.parent_path(), ec);
+    if (ec) throw EPackError("cannot write " + (FFolder / Name).string() + ": " + ec.message());
+  }
   auto fail = [&](int Error) {
     throw EPackError("cannot write " + (FFolder / Name).string() + ": " + Reason(Error));
   };

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+// The folder of a set that holds its pictures at twice the size.
+inline constexpr const char* kDoubleSizeFolder = "2x";
+
 class TSetWriter {
  public:
   // Refuses (EPackError) a Folder that exists and holds anything but the files of a picture set, since

@@ -66,8 +66,9 @@ class OwnPictures(e2e.TestCase):
     def test_set_given_with_images_option(self):
         folder = os.path.join(self.work, "set")
         self.pack(["--into", folder, self.photos])
-        self.assertEqual(sorted(os.listdir(folder), key=lambda n: int(n.split(".")[0])),
-                         ["%d.bmp" % n for n in range(1, 21)])
+        pictures = ["%d.bmp" % n for n in range(1, 21)]
+        self.assertEqual(sorted(os.listdir(folder)), sorted(pictures + ["2x"]))
+        self.assertEqual(sorted(os.listdir(os.path.join(folder, "2x"))), sorted(pictures))
         box = self.sandbox()
         app = self.start_app(box.exe, args=["--images", folder])
         self.assert_board_shows(app, folder)

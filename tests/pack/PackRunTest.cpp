@@ -76,7 +76,11 @@ TEST(PackRun, FillsTheSetFromOneTwentyOrTwentyFivePictures) {
     for (int n = 1; n <= 20; ++n) {
       expected.push_back(std::to_string(n) + ".bmp");
       EXPECT_EQ(MiddleOf(tmp / "set", n), ColourOf((n - 1) % std::min(c.Inputs, 20))) << n << ".bmp";
+      EXPECT_EQ(MiddleOf(tmp / "set/2x", n), ColourOf((n - 1) % std::min(c.Inputs, 20))) << "2x/" << n << ".bmp";
     }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesOf(tmp / "set/2x"), expected);
+    expected.push_back("2x");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(tmp / "set"), expected);
     for (int i = 20; i < c.Inputs; ++i) EXPECT_NE(r.Err.find(inputs[i]), std::string::npos) << r.Err;
@@ -84,6 +88,41 @@ TEST(PackRun, FillsTheSetFromOneTwentyOrTwentyFivePictures) {
       EXPECT_EQ(r.Err.find(inputs[19]), std::string::npos) << r.Err;
     }
   }
+}
+
+TEST(PackRun, EachPictureHasItsDoubleWithTheSameKeyAtTwiceTheSizeAndPlace) {
+  TTempFolder tmp;
+  // A wide photo-like picture: a red frame round a blue field, so both sizes show where the figure ends.
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const bool frame = x < 40 || x >= 760 || y < 40 || y >= 260;
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(frame ? 220 : 0), 0, static_cast<uint8_t>(frame ? 0 : 200)});
+    }
+  vips::VImage::new_from_memory(rgb.data(), rgb.size(), 800, 300, 3, VIPS_FORMAT_UCHAR)
+      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+      .write_to_file((tmp / "wide.png").c_str());
+  ASSERT_EQ(Pack(tmp / "set", {(tmp / "wide.png").string()}).Code, 0);
+  TBitmap usual, twice;
+  usual.LoadFromFile((tmp / "set/1.bmp").string());
+  twice.LoadFromFile((tmp / "set/2x/1.bmp").string());
+  ASSERT_EQ(twice.Width(), 2 * usual.Width());
+  ASSERT_EQ(twice.Height(), 2 * usual.Height());
+  // The board keys out the usual picture's top-left colour in both.
+  const uint32_t key = usual.Bits()[0];
+  EXPECT_EQ(twice.Bits()[0], key);
+  // Every key pixel of the usual picture is key in the double's 2 x 2 block, and no figure pixel is.
+  for (int y = 0; y < usual.Height(); ++y)
+    for (int x = 0; x < usual.Width(); ++x) {
+      const bool keyed = usual.Bits()[static_cast<size_t>(y) * usual.Width() + x] == key;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          ASSERT_EQ(twice.Bits()[static_cast<size_t>(2 * y + dy) * twice.Width() + 2 * x + dx] == key, keyed)
+              << "at (" << x << ", " << y << ")";
+    }
+  // Made from the photo, not enlarged from the small one: the frame is red and the field blue in both.
+  EXPECT_EQ(MiddleOf(tmp / "set/2x", 1) & 0xFF0000, 0u);
+  EXPECT_GT(twice.Bits()[static_cast<size_t>(twice.Height() / 2) * twice.Width() + 4] >> 16 & 0xFF, 180u);
 }
 
 TEST(PackRun, AFolderGivesItsPicturesInNaturalOrder) {

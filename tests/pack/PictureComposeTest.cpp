@@ -95,3 +95,28 @@ TEST(PictureCompose, RefusesAFigureThatWasNotShrunkToItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureCompose, APairSharesOneKeyThatNeitherFigureUses) {
+  // The usual figure is all magenta, the first key tried; the double uses the second, green.
+  const TRgbaImage usual = Figure(2, 2, std::vector<TRgba>(4, {255, 0, 255, 255}));
+  const TRgbaImage twice = Figure(4, 4, std::vector<TRgba>(16, {0, 255, 0, 255}));
+  const TPackedPair p = ComposePicturePair(usual, twice);
+  EXPECT_EQ(p.Usual.Key, p.Double.Key);
+  EXPECT_NE(p.Usual.Key, 0xFF00FFu);
+  EXPECT_NE(p.Usual.Key, 0x00FF00u);
+  ASSERT_EQ(p.Double.Width, 2 * kPictureWidth);
+  ASSERT_EQ(p.Double.Height, 2 * kPictureHeight);
+  const TPictureFit fit = FitPicture(2, 2);
+  EXPECT_EQ(At(p.Usual, fit.Left, fit.Top), 0xFF00FFu);
+  EXPECT_EQ(At(p.Double, 2 * fit.Left, 2 * fit.Top), 0x00FF00u);
+  EXPECT_EQ(At(p.Double, 2 * fit.Left + 3, 2 * fit.Top + 3), 0x00FF00u);
+  EXPECT_EQ(At(p.Double, 2 * fit.Left - 1, 2 * fit.Top), p.Double.Key);
+  EXPECT_EQ(At(p.Double, 2 * fit.Left + 4, 2 * fit.Top), p.Double.Key);
+  // A double that is not exactly twice the usual figure is refused.
+  EXPECT_THROW(ComposePicturePair(usual, Figure(5, 4, std::vector<TRgba>(20, {0, 0, 0, 255}))), std::logic_error);
+  EXPECT_THROW(ComposePicturePair(usual, Figure(2, 2, std::vector<TRgba>(4, {0, 0, 0, 255}))), std::logic_error);
+}
+
+}  // namespace

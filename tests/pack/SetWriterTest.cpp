@@ -117,13 +117,21 @@ TEST(SetWriter, RefusesAFolderThatHoldsMoreThanASet) {
   fs::create_directory(tmp / "inner");
   fs::create_directory(tmp / "inner/5.bmp");  // the right name, but not a file
   EXPECT_THROW(TSetWriter{tmp / "inner"}, EPackError);
+  // The double-size folder holds a set's pictures and nothing else, and only at the top.
+  fs::create_directories(tmp / "doubles/2x");
+  WriteBytes(tmp / "doubles/2x/3.bmp", "x");
+  EXPECT_NO_THROW(TSetWriter{tmp / "doubles"});
+  WriteBytes(tmp / "doubles/2x/holiday.jpg", "mine");
+  EXPECT_THROW(TSetWriter{tmp / "doubles"}, EPackError);
+  fs::create_directories(tmp / "deeper/2x/2x");
+  EXPECT_THROW(TSetWriter{tmp / "deeper"}, EPackError);
   WriteBytes(tmp / "afile", "x");
   EXPECT_THROW(TSetWriter{tmp / "afile"}, EPackError);
 
   auto set = SetOf("old");
   set["notes.txt"] = "mine";
   EXPECT_EQ(Snapshot(folder), set);
-  EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"afile", "images", "inner"}));
+  EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"afile", "deeper", "doubles", "images", "inner"}));
 }
 
 TEST(SetWriter, ALinkToTheSetStaysALink) {
