@@ -50,8 +50,12 @@ int64_t Area(const TRect& r) { return int64_t{r.Width()} * r.Height(); }
 // where it began, so each one changes as many pixels as the one before.
 class TDragSession {
  public:
-  explicit TDragSession(int Moves) : FMoves(Moves) {
+  // At a desktop scale of Scale: the window has that many device pixels to a pixel, and the pointer
+  // moves the same logical distance in device pixels.
+  explicit TDragSession(int Moves, double Scale = 1) : FMoves(Moves), FScale(Scale) {
     auto backend = std::make_unique<THeadlessBackend>();
+    backend->Scale = Scale;
+    backend->PixelsPerInch = static_cast<int>(96 * Scale);  // the desktop's text density goes with its scale
     FBackend = backend.get();
     FApp = std::make_unique<TApplication>(std::move(backend));
   }
@@ -101,8 +105,8 @@ class TDragSession {
     if (after != Bounds(kTopLeft + FOffset, kTopLeft + FOffset, kButtonW, kButtonH))
       return "the picture did not follow the pointer";
     if (FWindow->PresentCount() != presents + 1) return "a batch of moves was not presented exactly once";
-    TRegion missing(before);
-    missing.Include(after);
+    TRegion missing(FScale.ToDevice(before));
+    missing.Include(FScale.ToDevice(after));
     FPresentedPixels = 0;
     for (const TRect& r : FWindow->Presented()) {
       missing.Subtract(r);
@@ -121,14 +125,15 @@ class TDragSession {
     TBackendEvent e;
     e.Kind = Kind;
     e.WindowId = FWindow->Id();
-    e.X = X;
-    e.Y = Y;
+    e.X = FScale.ToDevice(X);
+    e.Y = FScale.ToDevice(Y);
     e.Button = TBackendMouseButton::Left;
     e.ButtonsHeld = Held;
     FBackend->Post(e);
   }
 
   int FMoves;
+  TDeviceScale FScale;
   THeadlessBackend* FBackend = nullptr;
   std::unique_ptr<TApplication> FApp;
   TForm1* FForm = nullptr;
@@ -139,8 +144,8 @@ class TDragSession {
   int64_t FPresentedPixels = 0;
 };
 
-void Drag(benchmark::State& state, int moves) {
-  TDragSession session(moves);
+void Drag(benchmark::State& state, int moves, double scale = 1) {
+  TDragSession session(moves, scale);
   std::string error = session.Start();
   // Both directions once, so that the timed loop starts where a checked batch began.
   for (int i = 0; i < 2 && error.empty(); ++i) error = session.CheckedBatch();
@@ -159,16 +164,17 @@ void Drag(benchmark::State& state, int moves) {
 
 // The rectangle around where the picture lay before one batch and lies after it (a few pixels more
 // than the two together): ready pixels copied there onto a back surface, then from the back surface to a screen buffer of the same size, as a present does.
-void DragFloorFor(benchmark::State& state, int moves) {
-  const int span = moves * kStep;
-  const int w = kButtonW + span, h = kButtonH + span;
-  const int left = kTopLeft - span, top = kTopLeft - span;
-  constexpr size_t frame = static_cast<size_t>(kFormW) * kFormH;
+void DragFloorFor(benchmark::State& state, int moves, int scale = 1) {
+  const int span = moves * kStep * scale;
+  const int w = kButtonW * scale + span, h = kButtonH * scale + span;
+  const int left = kTopLeft * scale - span, top = kTopLeft * scale - span;
+  const int formW = kFormW * scale;
+  const size_t frame = static_cast<size_t>(formW) * kFormH * scale;
   std::vector<uint32_t> ready(static_cast<size_t>(w) * h, 0x00C08040u), back(frame, 0x00F0F0F0u), screen(frame);
-  const size_t at = static_cast<size_t>(top) * kFormW + left;
+  const size_t at = static_cast<size_t>(top) * formW + left;
   for (auto _ : state) {
-    CopyRect(back.data() + at, kFormW, ready.data(), w, w, h);
-    CopyRect(screen.data() + at, kFormW, back.data() + at, kFormW, w, h);
+    CopyRect(back.data() + at, formW, ready.data(), w, w, h);
+    CopyRect(screen.data() + at, formW, back.data() + at, formW, w, h);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
@@ -179,10 +185,15 @@ void DragFloor(benchmark::State& state) { DragFloorFor(state, 1); }
 void DragMove(benchmark::State& state) { Drag(state, 1); }
 void DragBatchFloor(benchmark::State& state) { DragFloorFor(state, kBatch); }
 void DragBatch(benchmark::State& state) { Drag(state, kBatch); }
+// Four times the pixels: a window at twice the desktop's scale.
+void DragFloorAt2x(benchmark::State& state) { DragFloorFor(state, 1, 2); }
+void DragMoveAt2x(benchmark::State& state) { Drag(state, 1, 2); }
 
 }  // namespace
 
 BENCHMARK(DragFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragFloorAt2x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveAt2x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragBatchFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragBatch)->Unit(benchmark::kMicrosecond);

@@ -126,8 +126,11 @@ constexpr int kFormW = 896, kFormH = 597, kButtons = 20;
 
 const TPictureFolder& Pictures() { return TPictureFolder::Get(); }
 
-void FrameTwentyButtons(benchmark::State& state) {
+// At a desktop scale of Scale: the window has that many device pixels to a pixel.
+void FrameTwentyButtonsAt(benchmark::State& state, double Scale) {
   TBenchApp app;
+  app.Backend->Scale = Scale;
+  app.Backend->PixelsPerInch = static_cast<int>(96 * Scale);  // the desktop's text density goes with its scale
   try {
     app.App->SetExeName(Pictures().ExeName());
   } catch (const std::exception& e) {
@@ -154,25 +157,33 @@ void FrameTwentyButtons(benchmark::State& state) {
   Form1 = nullptr;
 }
 
+void FrameTwentyButtons(benchmark::State& state) { FrameTwentyButtonsAt(state, 1); }
+void FrameTwentyButtonsAt2x(benchmark::State& state) { FrameTwentyButtonsAt(state, 2); }
+
 // The back surface and the screen live as long as the window, the button blocks are ready: per frame
 // the surface is erased, the blocks copied in the cascade, and the whole surface copied to the screen.
-void FrameFloor(benchmark::State& state) {
-  constexpr size_t frame = static_cast<size_t>(kFormW) * kFormH;
-  constexpr size_t block = static_cast<size_t>(kButtonW) * kButtonH;
+// Scale times as wide and high for a window at that scale.
+void FrameFloorAt(benchmark::State& state, int Scale) {
+  const int formW = kFormW * Scale, buttonW = kButtonW * Scale, buttonH = kButtonH * Scale;
+  const size_t frame = static_cast<size_t>(formW) * kFormH * Scale;
+  const size_t block = static_cast<size_t>(buttonW) * buttonH;
   std::vector<uint32_t> back(frame), screen(frame);
   std::vector<std::vector<uint32_t>> buttons;
   for (int i = 0; i < kButtons; ++i) buttons.emplace_back(block, 0x00102030u * static_cast<uint32_t>(i + 1));
   for (auto _ : state) {
     std::fill(back.begin(), back.end(), 0x00F0F0F0u);
     for (int i = 0; i < kButtons; ++i) {
-      const int at = 20 * (i + 1);
-      CopyBlock(back.data() + static_cast<size_t>(at) * kFormW + at, kFormW, buttons[i].data(), kButtonW, kButtonH);
+      const int at = 20 * (i + 1) * Scale;
+      CopyBlock(back.data() + static_cast<size_t>(at) * formW + at, formW, buttons[i].data(), buttonW, buttonH);
     }
     std::copy(back.begin(), back.end(), screen.begin());
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
 }
+
+void FrameFloor(benchmark::State& state) { FrameFloorAt(state, 1); }
+void FrameFloorAt2x(benchmark::State& state) { FrameFloorAt(state, 2); }
 
 }  // namespace
 
@@ -183,3 +194,5 @@ BENCHMARK_CAPTURE(ButtonPaint, GlyphCaption, TLook::Caption)->Unit(benchmark::kM
 
 BENCHMARK(FrameFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameTwentyButtons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameFloorAt2x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameTwentyButtonsAt2x)->Unit(benchmark::kMicrosecond);

@@ -20,6 +20,11 @@ const std::pair<const char*, const char*> kRatios[] = {
     {"FrameTwentyButtons", "FrameFloor"},
     {"DragMove", "DragFloor"},
     {"DragBatch", "DragBatchFloor"},
+    // Twice the scale: against the same at 1x and against a floor of four times the pixels.
+    {"FrameTwentyButtonsAt2x", "FrameTwentyButtons"},
+    {"FrameTwentyButtonsAt2x", "FrameFloorAt2x"},
+    {"DragMoveAt2x", "DragMove"},
+    {"DragMoveAt2x", "DragFloorAt2x"},
 };
 
 // Keeps the processor time per iteration (ns) of each benchmark; with repetitions, the median.
