@@ -23,6 +23,7 @@ void StartUp(const TStartOptions& Options) {
   TForm1::PictureFolder =
       ChoosePictureFolder(PictureFolderQuery(Application->ExeName(), Options.Images), IsFolder).Path;
   Application->SetScale(TDeviceScale(Options.Scale.value_or(Application->DesktopScale())));
+  Application->SetFollowsDesktopScale(!Options.Scale && !Options.FullScreen);
   Application->CreateForm(Form1);
   if (!Options.FullScreen) return;
   // Full screen makes the board as big as the screen allows, unless a scale was asked for; the form's

@@ -27,6 +27,7 @@ enum class TBackendEventKind : uint8_t {
   FocusOut,
   PointerLeftWindow,
   Resized,    // the user gave the window a new client size, Width x Height
+  ScaleChanged,  // the desktop's scale for the window is now Scale (it went to another output); a Resized follows
   Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
@@ -51,6 +52,7 @@ struct TBackendEvent {
   char32_t Character = 0;
   int32_t Width = 0;  // Resized: the new client size (device pixels)
   int32_t Height = 0;
+  double Scale = 0;  // ScaleChanged
 };
 
 struct TIconImage {

@@ -25,6 +25,7 @@ def expected_files():
              "share/doc/picture-board/copyright",
              "share/doc/picture-board/changelog.gz"]
     files += ["share/picture-board/images/%d.bmp" % n for n in range(1, e2e.PICTURES + 1)]
+    files += ["share/picture-board/images/2x/%d.bmp" % n for n in range(1, e2e.PICTURES + 1)]
     files += ["share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES]
     return files
 

@@ -229,6 +229,44 @@ class Wayland(unittest.TestCase):
         self.wait_board(win, "picture 1 up again", focused=1)
         other.stop()
 
+    def test_at_output_scale_2_the_board_is_drawn_at_the_outputs_own_pixels(self):
+        # Twice the pixels in the same layout: the window keeps its size in the compositor's points, and
+        # the board draws a pixel of its own as 2 x 2 of the output's, lines two pixels wide.
+        width, height = wayland.OUTPUT_SIZE
+        self.session.swaymsg("output", wayland.OUTPUT, "resolution", "%dx%d" % (2 * width, 2 * height), "scale", "2")
+        win = self.start_board()
+        self.move(win, *AWAY)
+        border = e2e.rgb(e2e.NORMAL_LOOK.border)
+
+        def drawn():
+            img = self.session.capture(win)
+            if (img.width, img.height) != (2 * e2e.CLIENT_SIZE[0], 2 * e2e.CLIENT_SIZE[1]):
+                raise AssertionError("the capture is %d x %d" % (img.width, img.height))
+            return img if img.pixel(2 * TOP, 2 * 500) == border else None
+        img = e2e.wait_for(drawn, PICTURE_TIMEOUT, "picture 20 drawn at twice the pixels")
+        for x, y, is_border in ((2 * TOP, 1000, True), (2 * TOP + 1, 1000, True), (2 * TOP + 2, 1000, False),
+                                (1000, 2 * TOP, True), (1000, 2 * TOP + 1, True), (1000, 2 * TOP + 2, False),
+                                (2 * (TOP + WIDTH) - 1, 1000, True), (2 * (TOP + WIDTH) - 2, 1000, True),
+                                (2 * (TOP + WIDTH), 1000, False)):
+            self.assertEqual(img.pixel(x, y) == border, is_border, "at (%d, %d)" % (x, y))
+        # The face's shading steps over the output's rows: an enlarged picture would repeat every row twice.
+        column = 2 * TOP + 20
+        rows = [img.pixel(column, y) for y in range(2 * TOP + 2, 2 * (TOP + HEIGHT) - 2)]
+        self.assertGreater(sum(rows[i] != rows[i + 1] for i in range(0, len(rows) - 1, 2)), 20,
+                           "the face is the 1x one enlarged")
+        # A drag in the compositor's points moves the picture as far in the board's pixels.
+        self.move(win, *MIDDLE)
+        self.input.press()
+        try:
+            for i in range(1, 5):
+                self.move(win, MIDDLE[0] + 10 * i, MIDDLE[1] - 20 * i)
+        finally:
+            self.input.release()
+        self.move(win, *AWAY)
+        e2e.wait_for(lambda: self.session.capture(win).pixel(2 * (TOP + 40), 2 * 400) == border, PICTURE_TIMEOUT,
+                     "picture 20 moved by (40, -80)")
+        self.app.stop()
+
     def test_compositor_close_and_sigterm_end_with_exit_code_0(self):
         def close_through_sway():
             self.session.swaymsg('[app_id="%s"]' % wayland.APP_ID, "kill")

@@ -52,7 +52,10 @@ class PackPackage(unittest.TestCase):
         done = subprocess.run([tool, "--into", os.path.join(root, "set"), photo], capture_output=True, text=True,
                               timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(len(os.listdir(os.path.join(root, "set"))), 20)
+        # Twenty pictures, and the same at twice the size in 2x.
+        self.assertEqual(sorted(os.listdir(os.path.join(root, "set"))),
+                         sorted(["%d.bmp" % n for n in range(1, 21)] + ["2x"]))
+        self.assertEqual(len(os.listdir(os.path.join(root, "set", "2x"))), 20)
 
     def test_lintian_finds_no_error(self):
         if shutil.which("lintian") is None:

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -121,6 +122,11 @@ struct TSdlShared {
   std::string ApplicationId;
   bool VideoUp = false;
   std::unordered_set<uint32_t> Windows;
+  // Wayland: windows are sized in the compositor's points, each with more pixels behind it on a
+  // high-density output, and drawn through SDL's renderer at those pixels. The backend speaks pixels.
+  bool Points = false;
+  double DesktopPixelsPerPoint = 1;
+  std::unordered_map<uint32_t, double> PixelsPerPoint;  // by window
   std::array<SDL_Cursor*, static_cast<size_t>(TSystemCursor::Drag) + 1> Cursors{};
   int CurrentCursor = -1;
 
@@ -148,11 +154,37 @@ struct TSdlShared {
     // CPU per move than SDL's texture-backed surface on machines without a GPU. SDL's Wayland driver has
     // only the texture-backed one (drawn through its renderer, updated in the rectangles presented).
     const char* driver = SDL_GetCurrentVideoDriver();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver && std::strcmp(driver, "x11") == 0 ? "0" : "1");
+    const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
+    if (!x11) {
+      Points = true;
+      DesktopPixelsPerPoint = ProbePixelsPerPoint();
+    }
     PassOnSystemKeyEvents();
     SDL_StartTextInput();
   }
+
+  double Ratio(uint32_t WindowId) const {
+    const auto it = PixelsPerPoint.find(WindowId);
+    return it == PixelsPerPoint.end() ? 1.0 : it->second;
+  }
+
+ private:
+  // What a new window gets before the compositor says which output it is on: SDL gives it the largest
+  // scale of the outputs. A hidden window is never shown, so the compositor never sees it.
+  static double ProbePixelsPerPoint() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1000, 1000, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!probe) return 1;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(probe, &w, &h);
+    SDL_DestroyWindow(probe);
+    return w > 1000 ? w / 1000.0 : 1.0;
+  }
 };
+
+// Points to pixels and back, rounded as SDL rounds a window's buffer.
+int32_t ToPixels(int64_t Points, double Ratio) { return static_cast<int32_t>(std::lround(Points * Ratio)); }
+int32_t ToPoints(int64_t Pixels, double Ratio) { return std::max(1, static_cast<int32_t>(std::lround(Pixels / Ratio))); }
 
 SDL_SystemCursor SdlCursorFor(TSystemCursor c) {
   switch (c) {
@@ -192,7 +224,7 @@ SDL_Cursor* CreateDragCursor() {
   return SDL_CreateCursor(data.data(), mask.data(), 16, 16, 0, 0);
 }
 
-Uint32 WindowFlags(const TWindowParams& Params) {
+Uint32 KindFlags(const TWindowParams& Params) {
   constexpr Uint32 kPopup = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
   switch (Params.Kind) {
     case TWindowKind::Normal:
@@ -204,6 +236,11 @@ Uint32 WindowFlags(const TWindowParams& Params) {
   return SDL_WINDOW_HIDDEN;
 }
 
+Uint32 WindowFlags(const TWindowParams& Params, bool Points) {
+  const Uint32 density = Points ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+  return density | KindFlags(Params);
+}
+
 class TSdlWindow final : public IBackendWindow {
  public:
   TSdlWindow(std::shared_ptr<TSdlShared> Shared, const TWindowParams& Params) : FShared(std::move(Shared)) {
@@ -213,11 +250,14 @@ class TSdlWindow final : public IBackendWindow {
                       IntToStr(Params.ClientHeight) + " pixels");
     }
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
-    FWindow = SDL_CreateWindow(Params.Caption.c_str(), Params.Left, Params.Top, Params.ClientWidth,
-                               Params.ClientHeight, WindowFlags(Params));
+    const double r = FShared->DesktopPixelsPerPoint;
+    FWindow = SDL_CreateWindow(Params.Caption.c_str(), ToPoints(Params.Left, r), ToPoints(Params.Top, r),
+                               ToPoints(Params.ClientWidth, r), ToPoints(Params.ClientHeight, r),
+                               WindowFlags(Params, FShared->Points));
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.insert(FId);
+    UpdatePixelsPerPoint();
     if (icon) ApplyIcon(*icon);
     // The window system keeps a dialog above its owner, and may centre it there or mark it modal.
     if (Params.Owner != 0 && FShared->Windows.count(Params.Owner) != 0)
@@ -226,8 +266,23 @@ class TSdlWindow final : public IBackendWindow {
 
   ~TSdlWindow() override {
     FShared->Windows.erase(FId);
-    if (FShared->VideoUp) SDL_DestroyWindow(FWindow);
+    FShared->PixelsPerPoint.erase(FId);
+    if (FShared->VideoUp) {
+      if (FTexture) SDL_DestroyTexture(FTexture);
+      if (FRenderer) SDL_DestroyRenderer(FRenderer);
+      SDL_DestroyWindow(FWindow);
+    }
   }
+
+  // Notes the window's pixels per point as they are now.
+  void UpdatePixelsPerPoint() {
+    if (!FShared->Points) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(FWindow, &w, &h);
+    SDL_GetWindowSizeInPixels(FWindow, &pw, &ph);
+    FShared->PixelsPerPoint[FId] = w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
+  }
+  double PixelsPerPoint() const { return FShared->Ratio(FId); }
 
   TSdlWindow(const TSdlWindow&) = delete;
   TSdlWindow& operator=(const TSdlWindow&) = delete;
@@ -241,8 +296,9 @@ class TSdlWindow final : public IBackendWindow {
       throw Exception("Cannot size a window to " + IntToStr(ClientWidth) + " x " + IntToStr(ClientHeight) +
                       " pixels");
     }
-    SDL_SetWindowPosition(FWindow, Left, Top);
-    SDL_SetWindowSize(FWindow, ClientWidth, ClientHeight);
+    const double r = PixelsPerPoint();
+    SDL_SetWindowPosition(FWindow, ToPoints(Left, r), ToPoints(Top, r));
+    SDL_SetWindowSize(FWindow, ToPoints(ClientWidth, r), ToPoints(ClientHeight, r));
   }
 
   void Show() override {
@@ -259,6 +315,10 @@ class TSdlWindow final : public IBackendWindow {
 
   void Present(const TSurface& Back, const std::vector<TRect>& Rects) override {
     if (Rects.empty() || !Back.Bits) return;
+    if (FShared->Points) {
+      PresentRendered(Back, Rects);
+      return;
+    }
     // Asked for every time: SDL drops the surface when the window's size changes and hands out a new one
     // here, so a pointer kept from an earlier call may already be freed.
     SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
@@ -291,6 +351,8 @@ class TSdlWindow final : public IBackendWindow {
   // The window surface holds 0x00RRGGBB words on every usual display; elsewhere the form keeps its own
   // pixels and Present converts them.
   bool DirectSurface(TSurface& Surface) override {
+    // SDL's window surface on Wayland has a pixel for each point, not for each of the output's pixels.
+    if (FShared->Points) return false;
     SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
     if (!screen || SDL_MUSTLOCK(screen) || screen->format->format != SDL_PIXELFORMAT_RGB888 || screen->pitch % 4 != 0)
       return false;
@@ -327,7 +389,8 @@ class TSdlWindow final : public IBackendWindow {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(FWindow, &x, &y);
-    return {x, y};
+    const double r = PixelsPerPoint();
+    return {ToPixels(x, r), ToPixels(y, r)};
   }
 
  private:
@@ -353,11 +416,47 @@ class TSdlWindow final : public IBackendWindow {
     SDL_FreeSurface(s);
   }
 
+  // Through SDL's renderer, into a texture with a texel for each of the window's pixels: only the
+  // rectangles presented are uploaded, and the texture is drawn whole, as the renderer's buffers want.
+  void PresentRendered(const TSurface& Back, const std::vector<TRect>& Rects) {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(FWindow, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return;
+    if (!FRenderer) {
+      FRenderer = SDL_CreateRenderer(FWindow, -1, 0);
+      if (!FRenderer) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+    }
+    const TRect limit = Back.BoundsRect().Intersect(TRect{0, 0, pw, ph});
+    std::vector<TRect> rects = Rects;
+    if (!FTexture || FTextureWidth != pw || FTextureHeight != ph) {
+      if (FTexture) SDL_DestroyTexture(FTexture);
+      FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+      if (!FTexture) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+      FTextureWidth = pw;
+      FTextureHeight = ph;
+      // A new texture holds nothing yet: all of it from the back surface.
+      rects = {limit};
+    }
+    for (const TRect& asked : rects) {
+      const TRect r = asked.Intersect(limit);
+      if (r.IsEmpty()) continue;
+      const SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
+      if (SDL_UpdateTexture(FTexture, &area, Back.Row(r.Top) + r.Left, Back.Stride * 4) != 0)
+        throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+    }
+    SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+    SDL_RenderPresent(FRenderer);
+  }
+
   std::shared_ptr<TSdlShared> FShared;
   SDL_Window* FWindow = nullptr;
   uint32_t FId = 0;
   bool FVisible = false;
   std::vector<SDL_Rect> FDirty;
+  SDL_Renderer* FRenderer = nullptr;
+  SDL_Texture* FTexture = nullptr;
+  int FTextureWidth = 0;
+  int FTextureHeight = 0;
 };
 
 // Decodes UTF-8 as SDL hands it over; a broken sequence becomes U+FFFD rather than vanishing.
@@ -512,15 +611,14 @@ class TSdlBackend final : public IBackend {
     int display = 0;
     for (int i = 0; i < count; ++i) {
       SDL_Rect r;
-      if (SDL_GetDisplayBounds(i, &r) == 0 && Point.X >= r.x && Point.X < r.x + r.w && Point.Y >= r.y &&
-          Point.Y < r.y + r.h) {
+      if (SDL_GetDisplayBounds(i, &r) == 0 && InPixels(r).Contains(Point)) {
         display = i;
         break;
       }
     }
     SDL_Rect r{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
-    return {r.x, r.y, r.x + r.w, r.y + r.h};
+    return InPixels(r);
   }
 
   void ShowMessageBox(const std::string& Title, const std::string& Text, bool IsError) override {
@@ -546,8 +644,16 @@ class TSdlBackend final : public IBackend {
 
   // The desktop's settings, not the monitor's millimetres, which say nothing of how big the user wants
   // things and are often wrong.
-  int ScreenPixelsPerInch() override { return ChooseTextDensity(DesktopSettings()); }
-  double DesktopScale() override { return ChooseDesktopScale(DesktopSettings()); }
+  // On Wayland the compositor's scale is the desktop's.
+  int ScreenPixelsPerInch() override {
+    const TDesktopSettings& settings = DesktopSettings();  // brings SDL's video up
+    if (FShared->Points) return static_cast<int>(std::lround(96 * FShared->DesktopPixelsPerPoint));
+    return ChooseTextDensity(settings);
+  }
+  double DesktopScale() override {
+    const TDesktopSettings& settings = DesktopSettings();
+    return FShared->Points ? FShared->DesktopPixelsPerPoint : ChooseDesktopScale(settings);
+  }
 
   TRect ScreenBounds() override {
     FShared->EnsureVideo();
@@ -555,7 +661,13 @@ class TSdlBackend final : public IBackend {
     if (SDL_GetDisplayBounds(0, &r) != 0) {
       throw Exception(std::string("Cannot read the size of the screen: ") + SDL_GetError());
     }
-    return {r.x, r.y, r.x + r.w, r.y + r.h};
+    return InPixels(r);
+  }
+
+  // A display's bounds, which SDL gives in points on Wayland.
+  TRect InPixels(const SDL_Rect& r) const {
+    const double k = FShared->Points ? FShared->DesktopPixelsPerPoint : 1.0;
+    return {ToPixels(r.x, k), ToPixels(r.y, k), ToPixels(int64_t{r.x} + r.w, k), ToPixels(int64_t{r.y} + r.h, k)};
   }
 
  private:
@@ -625,11 +737,28 @@ class TSdlBackend final : public IBackend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TBackendEventKind::CloseRequest; return true;
           case SDL_WINDOWEVENT_EXPOSED: out.Kind = TBackendEventKind::Expose; return true;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
             out.Kind = TBackendEventKind::Resized;
             out.Width = e.window.data1;
             out.Height = e.window.data2;
+            if (!FShared->Points) return true;
+            // In pixels; and where the window now has another number of them per point (it went to an
+            // output of another scale), the scale comes first.
+            SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+            if (!w) return true;
+            SDL_GetWindowSizeInPixels(w, &out.Width, &out.Height);
+            const double before = FShared->Ratio(e.window.windowID);
+            const double now = e.window.data1 > 0 ? static_cast<double>(out.Width) / e.window.data1 : before;
+            FShared->PixelsPerPoint[e.window.windowID] = now;
+            if (now != before) {
+              TBackendEvent scale = out;
+              scale.Kind = TBackendEventKind::ScaleChanged;
+              scale.Scale = now;
+              FPending.push_back(out);
+              out = scale;
+            }
             return true;
+          }
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
@@ -641,8 +770,8 @@ class TSdlBackend final : public IBackend {
         FHeld = ButtonsFromSdlState(e.motion.state);
         out.Kind = TBackendEventKind::MouseMove;
         out.WindowId = e.motion.windowID;
-        out.X = e.motion.x;
-        out.Y = e.motion.y;
+        out.X = ToPixels(e.motion.x, FShared->Ratio(e.motion.windowID));
+        out.Y = ToPixels(e.motion.y, FShared->Ratio(e.motion.windowID));
         out.ButtonsHeld = FHeld;
         return true;
       }
@@ -664,8 +793,8 @@ class TSdlBackend final : public IBackend {
         }
         out.Kind = down ? TBackendEventKind::MouseDown : TBackendEventKind::MouseUp;
         out.WindowId = e.button.windowID;
-        out.X = e.button.x;
-        out.Y = e.button.y;
+        out.X = ToPixels(e.button.x, FShared->Ratio(e.button.windowID));
+        out.Y = ToPixels(e.button.y, FShared->Ratio(e.button.windowID));
         // Only the press of a double click says so; its release is an ordinary one.
         out.DoubleClick = down && e.button.clicks >= 2;
         out.ButtonsHeld = FHeld;

@@ -150,6 +150,10 @@ TPoint TApplication::ClientOrigin(const IBackendWindow& Window) { return FScale.
 
 void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
   TBackendEvent Event = DeviceEvent;
+  if (Event.Kind == TBackendEventKind::ScaleChanged) {
+    if (FFollowsDesktopScale) SetScale(TDeviceScale(Event.Scale));
+    return;
+  }
   switch (Event.Kind) {
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:

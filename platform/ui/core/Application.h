@@ -66,6 +66,10 @@ class TApplication : public TComponent {
   const TDeviceScale& Scale() const { return FScale; }
   // The forms take the new scale at once: their windows keep their logical size and are drawn again.
   void SetScale(const TDeviceScale& Value);
+  // Whether the scale follows the desktop's when it changes while the program runs (a window moved to an
+  // output of another scale); not when the scale was asked for.
+  bool FollowsDesktopScale() const { return FFollowsDesktopScale; }
+  void SetFollowsDesktopScale(bool Value) { FFollowsDesktopScale = Value; }
   // The scale the desktop asks for, whatever SetScale chose.
   double DesktopScale() { return TDeviceScale(FBackend->DesktopScale()).Factor(); }
   // The desktop's text density in logical pixels per inch, what a form description scales to: its
@@ -141,6 +145,7 @@ class TApplication : public TComponent {
 
   std::unique_ptr<IBackend> FBackend;
   TDeviceScale FScale;
+  bool FFollowsDesktopScale = false;
   std::vector<TCustomForm*> FForms;
   TCustomForm* FMainForm = nullptr;
   std::string FTitle;

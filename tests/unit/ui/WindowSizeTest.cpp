@@ -79,3 +79,38 @@ TEST(WindowSize, TheSameSizeAgainShowsEverythingAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window went to an output of twice the scale: the window system says so, then gives the new size in
+// pixels. Following the desktop, the form keeps its logical size and its button, drawn at the new scale.
+TEST(WindowSize, AScaleChangeKeepsTheLogicalSizeAndDrawsAtTheNewScale) {
+  for (const bool follows : {true, false}) {
+    SCOPED_TRACE(follows ? "following the desktop" : "at a scale asked for");
+    TSized s;
+    s.app.App->SetFollowsDesktopScale(follows);
+    TBackendEvent scale;
+    scale.Kind = TBackendEventKind::ScaleChanged;
+    scale.WindowId = s.window->Id();
+    scale.Scale = 2;
+    s.app.Backend->Post(scale);
+    s.Resize(600, 400);
+    if (follows) {
+      EXPECT_EQ(s.app.App->Scale().Factor(), 2);
+      EXPECT_EQ(s.form->ClientWidth(), 300);
+      EXPECT_EQ(s.form->ClientHeight(), 200);
+      EXPECT_EQ(s.form->BackSurface().Width, 600);
+      EXPECT_EQ(s.button->BoundsRect(), Bounds(250, 150, 75, 25));
+      // The button's face on the device pixels of its logical place; the form's colour left of it.
+      EXPECT_EQ(s.Screen(2 * 260, 2 * 160), kFace);
+      EXPECT_EQ(s.Screen(2 * 250 - 1, 2 * 160), kFormColour);
+    } else {
+      // The same scale over more device pixels: more room.
+      EXPECT_EQ(s.app.App->Scale().Factor(), 1);
+      EXPECT_EQ(s.form->ClientWidth(), 600);
+    }
+    EXPECT_EQ(s.ScreenStale(), 0);
+  }
+}
+
+}  // namespace
