@@ -184,7 +184,9 @@ struct TSdlShared {
 
 // Points to pixels and back, rounded as SDL rounds a window's buffer.
 int32_t ToPixels(int64_t Points, double Ratio) { return static_cast<int32_t>(std::lround(Points * Ratio)); }
-int32_t ToPoints(int64_t Pixels, double Ratio) { return std::max(1, static_cast<int32_t>(std::lround(Pixels / Ratio))); }
+int32_t ToPoints(int64_t Pixels, double Ratio) { return static_cast<int32_t>(std::lround(Pixels / Ratio)); }
+// A size: never below one point.
+int32_t ToPointSize(int64_t Pixels, double Ratio) { return std::max(1, ToPoints(Pixels, Ratio)); }
 
 SDL_SystemCursor SdlCursorFor(TSystemCursor c) {
   switch (c) {
@@ -252,7 +254,7 @@ class TSdlWindow final : public IBackendWindow {
     const TIconImage* icon = Params.Icon ? LargestIcon(*Params.Icon) : nullptr;
     const double r = FShared->DesktopPixelsPerPoint;
     FWindow = SDL_CreateWindow(Params.Caption.c_str(), ToPoints(Params.Left, r), ToPoints(Params.Top, r),
-                               ToPoints(Params.ClientWidth, r), ToPoints(Params.ClientHeight, r),
+                               ToPointSize(Params.ClientWidth, r), ToPointSize(Params.ClientHeight, r),
                                WindowFlags(Params, FShared->Points));
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
@@ -298,7 +300,7 @@ class TSdlWindow final : public IBackendWindow {
     }
     const double r = PixelsPerPoint();
     SDL_SetWindowPosition(FWindow, ToPoints(Left, r), ToPoints(Top, r));
-    SDL_SetWindowSize(FWindow, ToPoints(ClientWidth, r), ToPoints(ClientHeight, r));
+    SDL_SetWindowSize(FWindow, ToPointSize(ClientWidth, r), ToPointSize(ClientHeight, r));
   }
 
   void Show() override {
