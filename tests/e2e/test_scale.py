@@ -4,6 +4,7 @@ and a drag and an edge resize in device pixels."""
 
 import os
 import struct
+import time
 
 import e2e
 
@@ -87,6 +88,27 @@ class Scale(e2e.TestCase):
                 img = e2e.wait_for(lambda: (lambda i: i if i.pixel(device(TOP, scale), device(500, scale)) == BORDER
                                             else None)(win.capture()), what="picture 20 drawn")
                 self.assert_picture_20(img, scale)
+                self.app.stop()
+
+    def test_a_new_scale_while_running_redraws_the_board_at_it(self):
+        # (what, arguments, window size after Xft.dpi becomes 192)
+        cases = [("following the desktop", (), (1792, 1194)), ("at a scale asked for", ("--scale", "1"), (896, 597))]
+        for what, args, size in cases:
+            with self.subTest(what):
+                self.on_screen(1920, 1200)
+                win = self.start(args)
+                self.wait_size(win, 896, 597)
+                win.move_pointer(1900, 5)
+                e2e.wait_for(lambda: win.capture().pixel(TOP, 500) == BORDER, what="picture 20 at 1x")
+                self.set_resources("Xft.dpi:\t192\n")
+                if size == (896, 597):
+                    time.sleep(1.5)  # what the other case waits for at most, and more
+                self.wait_size(win, *size)
+                scale = size[0] / 896.0
+                img = e2e.wait_for(lambda: (lambda i: i if i.pixel(device(TOP, scale), device(500, scale)) == BORDER
+                                            else None)(win.capture()), what="picture 20 at the new scale")
+                self.assert_picture_20(img, scale)
+                self.assertTrue(self.app.running, self.app.output())
                 self.app.stop()
 
     def test_double_size_pictures_are_drawn_where_they_exist(self):

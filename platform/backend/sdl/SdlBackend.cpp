@@ -563,6 +563,10 @@ class TSdlBackend final : public IBackend {
       Event.Kind = TBackendEventKind::Terminate;
       return true;
     }
+    if (FSettingsReady) {
+      FSettingsReady = false;
+      if (DesktopScaleChanged(Event)) return true;
+    }
     for (;;) {
       if (TakePending(Event)) return true;
       SDL_Event e;
@@ -684,13 +688,17 @@ class TSdlBackend final : public IBackend {
   // bound covers sources SDL reads without a descriptor we can see (an input method on the session bus).
   static constexpr int kMaxWaitMs = 500;
   void WaitForInput(int TimeoutMs = kMaxWaitMs) {
-    std::array<pollfd, 2> fds{};
+    std::array<pollfd, 3> fds{};
     nfds_t n = 0;
     if (FSignalFd >= 0) fds[n++] = pollfd{FSignalFd, POLLIN, 0};
     const int display = DisplayFd();
     if (display >= 0) {
       fds[n++] = pollfd{display, POLLIN, 0};
+      const int settings = SettingsFd();
+      const nfds_t settingsAt = n;
+      if (settings >= 0) fds[n++] = pollfd{settings, POLLIN, 0};
       ::poll(fds.data(), n, TimeoutMs);
+      FSettingsReady = settings >= 0 && (fds[settingsAt].revents & POLLIN) != 0;
     } else {
       // A window system without a descriptor at hand: SDL's own wait, in short steps so that a signal is
       // still seen soon.
@@ -706,6 +714,25 @@ class TSdlBackend final : public IBackend {
   }
 
   bool Known(uint32_t WindowId) const { return FShared->Windows.count(WindowId) != 0; }
+
+  // Once there is a window: the desktop's settings only matter from then on.
+  int SettingsFd() {
+    if (!FWatch && !FShared->Windows.empty() && !FShared->Points) FWatch = std::make_unique<TX11SettingsWatch>();
+    return FWatch ? FWatch->Fd() : -1;
+  }
+
+  // The desktop's settings changed: its scale, if that changed with them, for every window.
+  bool DesktopScaleChanged(TBackendEvent& Event) {
+    if (!FWatch || !FWatch->Changed()) return false;
+    const double before = ChooseDesktopScale(DesktopSettings());
+    FDesktop = ReadX11DesktopSettings();
+    const double now = ChooseDesktopScale(*FDesktop);
+    if (now == before) return false;
+    Event = TBackendEvent{};
+    Event.Kind = TBackendEventKind::ScaleChanged;
+    Event.Scale = now;
+    return true;
+  }
 
   // Every event carries the modifier state, since the UI layer takes it from whichever event came last.
   // Key events have SDL's state at the time of the key; the others, the state the last key event left,
@@ -843,6 +870,8 @@ class TSdlBackend final : public IBackend {
 
   std::shared_ptr<TSdlShared> FShared;
   std::optional<TDesktopSettings> FDesktop;
+  std::unique_ptr<TX11SettingsWatch> FWatch;
+  bool FSettingsReady = false;
   int FSignalFd = -1;
   int FDisplayFd = -1;
   std::deque<TBackendEvent> FPending;

@@ -120,3 +120,65 @@ TDesktopSettings ReadX11DesktopSettings() {
 #endif
   return settings;
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+TX11SettingsWatch::TX11SettingsWatch() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return;
+  FDisplay = dpy;
+  FResources = XInternAtom(dpy, "RESOURCE_MANAGER", False);
+  FSettings = XInternAtom(dpy, "_XSETTINGS_SETTINGS", False);
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(dpy));
+  FSelection = XInternAtom(dpy, selection.c_str(), False);
+  // The root's properties tell of new resources; a settings manager that starts announces itself there.
+  XSelectInput(dpy, DefaultRootWindow(dpy), PropertyChangeMask | StructureNotifyMask);
+  WatchSettingsOwner();
+  XFlush(dpy);
+}
+
+TX11SettingsWatch::~TX11SettingsWatch() {
+  if (FDisplay) XCloseDisplay(static_cast<Display*>(FDisplay));
+}
+
+int TX11SettingsWatch::Fd() const { return FDisplay ? ConnectionNumber(static_cast<Display*>(FDisplay)) : -1; }
+
+void TX11SettingsWatch::WatchSettingsOwner() {
+  auto* dpy = static_cast<Display*>(FDisplay);
+  FOwner = XGetSelectionOwner(dpy, FSelection);
+  if (FOwner == None) return;
+  XSync(dpy, False);
+  int (*old)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+  XSelectInput(dpy, FOwner, PropertyChangeMask | StructureNotifyMask);
+  XSync(dpy, False);
+  XSetErrorHandler(old);
+}
+
+bool TX11SettingsWatch::Changed() {
+  auto* dpy = static_cast<Display*>(FDisplay);
+  if (!dpy) return false;
+  bool changed = false;
+  while (XPending(dpy) > 0) {
+    XEvent e;
+    XNextEvent(dpy, &e);
+    if (e.type == PropertyNotify) {
+      const Atom a = e.xproperty.atom;
+      if (a == FResources || a == FSettings) changed = true;
+    } else if (e.type == DestroyNotify && e.xdestroywindow.window == FOwner) {
+      changed = true;
+    } else if (e.type == ClientMessage) {
+      // MANAGER: a settings manager took the selection.
+      changed = true;
+    }
+  }
+  if (changed) WatchSettingsOwner();
+  return changed;
+}
+#else
+TX11SettingsWatch::TX11SettingsWatch() = default;
+TX11SettingsWatch::~TX11SettingsWatch() = default;
+int TX11SettingsWatch::Fd() const { return -1; }
+void TX11SettingsWatch::WatchSettingsOwner() {}
+bool TX11SettingsWatch::Changed() { return false; }
+#endif
