@@ -105,7 +105,7 @@ class TCustomForm : public TWinControl {
   // Device pixels per logical pixel of the window, the application's scale.
   const TDeviceScale& DeviceScale() const { return FScale; }
   // The application's scale changed: the window keeps its logical size and is drawn again at the new one.
-  void ScaleChanged();
+  virtual void ScaleChanged();
   IBackendWindow* Window() const { return FWindow.get(); }
 
   // The parts of Control (form coordinates) that no visible sibling above it, or above one of its

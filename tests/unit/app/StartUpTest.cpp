@@ -261,6 +261,32 @@ TEST_F(StartUpTest, FullScreenMakesTheBoardAsBigAsTheScreenAllows) {
   EXPECT_EQ(Button(19)->Top(), 597 - 10);
 }
 
+TEST_F(StartUpTest, DoubleSizePicturesFromOneAndAHalfOnAlsoWhenTheScaleGrowsLater) {
+  fs::create_directories(Dir / "images/2x");
+  for (int n = 1; n <= 19; ++n)
+    fs::copy_file(fs::path(PB_SOURCE_DIR) / "images/2x" / (std::to_string(n) + ".bmp"),
+                  Dir / "images/2x" / (std::to_string(n) + ".bmp"));
+  // Picture 20's double is the usual picture: not twice its size.
+  fs::copy_file(Picture(20), Dir / "images/2x/20.bmp");
+  StartUp();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Button(i)->Glyph()->DoubleSize(), nullptr) << "at 1x, none is read";
+  testing::internal::CaptureStderr();
+  Application->SetScale(TDeviceScale(2));
+  Application->SetScale(TDeviceScale(1.25));
+  Application->SetScale(TDeviceScale(1.5));
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (int i = 0; i < 19; ++i) {
+    const TBitmap* twice = Button(i)->Glyph()->DoubleSize();
+    ASSERT_NE(twice, nullptr) << i;
+    EXPECT_EQ(twice->Width(), 2 * 236);
+  }
+  EXPECT_EQ(Button(19)->Glyph()->DoubleSize(), nullptr);
+  // Named once, however often the scale changes.
+  const std::string named = "picture 20 is drawn from its usual size";
+  ASSERT_NE(err.find(named), std::string::npos) << err;
+  EXPECT_EQ(err.find(named), err.rfind(named)) << err;
+}
+
 TEST(StartUpScaling, AScreenAt120PixelsPerInchScalesFontAndClientArea) {
   THeadlessApp app(120);
   TForm1* form = nullptr;
