@@ -28,6 +28,10 @@ enum class TBackendEventKind : uint8_t {
   PointerLeftWindow,
   Resized,    // the user gave the window a new client size, Width x Height
   ScaleChanged,  // the desktop's scale for the window is now Scale (it went to another output); a Resized follows
+  TouchDown,     // a finger (Finger) touched the window at X, Y
+  TouchMove,
+  TouchUp,
+  TouchCancel,   // the window system took the finger's touch back: what it started ends without effect
   Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
@@ -53,6 +57,7 @@ struct TBackendEvent {
   int32_t Width = 0;  // Resized: the new client size (device pixels)
   int32_t Height = 0;
   double Scale = 0;  // ScaleChanged
+  int64_t Finger = 0;  // Touch*: the finger, the same from its touch down to its lift
 };
 
 struct TIconImage {

@@ -829,6 +829,30 @@ class TSdlBackend final : public IBackend {
         out.ButtonsHeld = FHeld;
         return true;
       }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // The window the finger is over, else the one with the keyboard (a touch screen's events may
+        // name none).
+        uint32_t id = e.tfinger.windowID;
+        if (id == 0)
+          if (SDL_Window* focus = SDL_GetKeyboardFocus()) id = SDL_GetWindowID(focus);
+        SDL_Window* w = Known(id) ? SDL_GetWindowFromID(id) : nullptr;
+        if (!w) return false;
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(w, &pw, &ph);
+        out.Kind = e.type == SDL_FINGERDOWN   ? TBackendEventKind::TouchDown
+                   : e.type == SDL_FINGERUP ? TBackendEventKind::TouchUp
+                                            : TBackendEventKind::TouchMove;
+        out.WindowId = id;
+        // Normalised to the window; a finger that has slid off it is past 0 or 1.
+        out.X = static_cast<int32_t>(std::floor(static_cast<double>(e.tfinger.x) * pw));
+        out.Y = static_cast<int32_t>(std::floor(static_cast<double>(e.tfinger.y) * ph));
+        // A device's fingers are numbered on their own; two touch screens may both have a finger 0.
+        out.Finger = static_cast<int64_t>(static_cast<uint64_t>(e.tfinger.touchId) * 0x9E3779B97F4A7C15ull ^
+                                          static_cast<uint64_t>(e.tfinger.fingerId));
+        return true;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (!Known(e.key.windowID)) return false;

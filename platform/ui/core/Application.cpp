@@ -158,6 +158,10 @@ void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:
     case TBackendEventKind::MouseUp:
+    case TBackendEventKind::TouchDown:
+    case TBackendEventKind::TouchMove:
+    case TBackendEventKind::TouchUp:
+    case TBackendEventKind::TouchCancel:
       // Toward negative infinity, so that every logical pixel, the edge bands' included, keeps its width.
       Event.X = FScale.ToLogical(Event.X);
       Event.Y = FScale.ToLogical(Event.Y);

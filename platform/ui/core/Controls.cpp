@@ -210,6 +210,7 @@ void TControl::WndProc(TMessage& Message) {
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
     case WM_LBUTTONUP: WMMouseUp(Message, mbLeft); break;
+    case WM_CANCELMODE: FClicked = false; break;
     case WM_RBUTTONUP: WMMouseUp(Message, mbRight); break;
     case WM_MBUTTONUP: WMMouseUp(Message, mbMiddle); break;
     case WM_MOUSEMOVE: WMMouseMove(Message); break;

@@ -213,6 +213,8 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 void TCustomForm::ControlRemoved(TControl* Control) {
   if (IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
   if (IsWithin(FCapture, Control)) FCapture = nullptr;
+  for (auto& [finger, held] : FTouches)
+    if (IsWithin(held, Control)) held = nullptr;
   if (IsWithin(FHover, Control)) FHover = nullptr;
   if (Application) Application->ControlRemoved(Control);
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
@@ -231,6 +233,10 @@ void TCustomForm::HandleEvent(const TBackendEvent& Event) {
     case TBackendEventKind::MouseDown:
     case TBackendEventKind::MouseUp:
     case TBackendEventKind::PointerLeftWindow: HandlePointer(Event); break;
+    case TBackendEventKind::TouchDown:
+    case TBackendEventKind::TouchMove:
+    case TBackendEventKind::TouchUp:
+    case TBackendEventKind::TouchCancel: HandleTouch(Event); break;
     case TBackendEventKind::KeyDown:
     case TBackendEventKind::KeyUp: HandleKey(Event); break;
     case TBackendEventKind::Char: HandleChar(Event); break;

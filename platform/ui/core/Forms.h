@@ -150,6 +150,8 @@ class TCustomForm : public TWinControl {
   // The device pixels of the whole client area.
   TRect DeviceClientRect() const { return {0, 0, FDeviceWidth, FDeviceHeight}; }
   void HandlePointer(const TBackendEvent& Event);
+  void HandleTouch(const TBackendEvent& Event);
+  bool HeldByFinger(const TControl* Control) const;
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
   void HandleWindowFocus(bool Gained);
@@ -160,6 +162,9 @@ class TCustomForm : public TWinControl {
 
   TControl* FCapture = nullptr;
   TControl* FHover = nullptr;
+  // Each finger on the window and the control it holds, as the mouse's capture does; null when the
+  // control went or the finger holds none.
+  std::unordered_map<int64_t, TControl*> FTouches;
   TPoint FPointer;
   bool FPointerInside = false;
   // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some

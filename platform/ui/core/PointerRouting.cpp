@@ -92,6 +92,8 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
   // Inside a disabled parent a control is as disabled as the parent.
   bool enabled = target != nullptr;
   for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
+  // A control a finger holds is the finger's until it lifts.
+  if (enabled && FCapture == nullptr && HeldByFinger(target)) enabled = false;
   if (Event.Kind == TBackendEventKind::MouseDown && Event.Button == TBackendMouseButton::Left && enabled)
     FCapture = target;
   if (enabled) {
@@ -114,4 +116,55 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
   UpdateHover();
   // The shape follows the pointer again, even where the control under it has not changed.
   if (released) ShowCursorOf(FHover);
+}
+
+// A finger acts as the left button on the control it touches, with a capture of its own, so that
+// several fingers drag several controls at once and beside the mouse. Nothing hovers under a finger:
+// no pointer shape, and the hot look a release leaves goes with the finger.
+void TCustomForm::HandleTouch(const TBackendEvent& Event) {
+  const TPoint at{Event.X, Event.Y};
+  auto held = [&](const TControl* c) { return c == FCapture || HeldByFinger(c); };
+  auto send = [&](TControl* target, uint32_t Msg) {
+    const TPoint o = target->FormOrigin();
+    const WPARAM keys = MouseKeys(Msg == WM_LBUTTONUP ? 0 : 1, Event.Modifiers);
+    target->Perform(Msg, keys, PointToLParam(at.X - o.X, at.Y - o.Y));
+  };
+  if (Event.Kind == TBackendEventKind::TouchDown) {
+    TControl* target = ControlAtPos(at);
+    bool enabled = target != nullptr;
+    for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
+    // A control that another finger or the mouse holds already stays theirs.
+    if (!enabled || held(target)) {
+      FTouches[Event.Finger] = nullptr;
+      return;
+    }
+    FTouches[Event.Finger] = target;
+    send(target, WM_LBUTTONDOWN);
+    return;
+  }
+  const auto it = FTouches.find(Event.Finger);
+  if (it == FTouches.end()) return;
+  TControl* target = it->second;
+  if (Event.Kind == TBackendEventKind::TouchMove) {
+    if (target) send(target, WM_MOUSEMOVE);
+    return;
+  }
+  if (!target) {
+    FTouches.erase(it);
+    return;
+  }
+  if (Event.Kind == TBackendEventKind::TouchCancel) target->Perform(WM_CANCELMODE, 0, 0);
+  send(target, WM_LBUTTONUP);
+  // The release may have freed the control, which clears the finger's entry; the mouse, where it is over
+  // the control, keeps the hot look.
+  const auto after = FTouches.find(Event.Finger);
+  const bool alive = after != FTouches.end() && after->second == target;
+  if (after != FTouches.end()) FTouches.erase(after);
+  if (alive && target != FHover) target->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+bool TCustomForm::HeldByFinger(const TControl* Control) const {
+  for (const auto& [finger, control] : FTouches)
+    if (control == Control) return true;
+  return false;
 }

@@ -60,7 +60,9 @@ TSystemCursor ShapeOf(TCursor C) {
 // as it stands when the event is posted, which is what the button is told for that event. At a device
 // scale the window system reports the last device pixel of that logical pixel.
 struct TRig {
-  explicit TRig(TRect B = Bounds(20, 20, 236, 196), double Scale = 1) {
+  // With Finger, the left button's presses, moves and releases come as one finger's touch instead (a
+  // move with nothing pressed, which a finger cannot make, is left out).
+  explicit TRig(TRect B = Bounds(20, 20, 236, 196), double Scale = 1, bool Finger = false) : finger(Finger) {
     app.App->SetScale(TDeviceScale(Scale));
     app.App->CreateForm(form);
     form->Show();
@@ -74,7 +76,14 @@ struct TRig {
   void Send(K Kind, int X, int Y, MB Button = MB::Left, bool Double = false) {
     const TDeviceScale& s = app.App->Scale();
     const int64_t x = int64_t{btn->Left()} + X, y = int64_t{btn->Top()} + Y;
-    SendEvent(app, form, pointer.Event(Kind, s.ToDevice(x + 1) - 1, s.ToDevice(y + 1) - 1, Button, Double));
+    TBackendEvent e = pointer.Event(Kind, s.ToDevice(x + 1) - 1, s.ToDevice(y + 1) - 1, Button, Double);
+    if (finger && Button == MB::Left) {
+      if (Kind == K::MouseMove && !touching) return;
+      touching = Kind != K::MouseUp;
+      e.Kind = Kind == K::MouseDown ? K::TouchDown : Kind == K::MouseUp ? K::TouchUp : K::TouchMove;
+      e.Finger = 7;
+    }
+    SendEvent(app, form, e);
   }
   void Move(int X, int Y) { Send(K::MouseMove, X, Y); }
   void Press(int X, int Y, MB Button = MB::Left, bool Double = false) { Send(K::MouseDown, X, Y, Button, Double); }
@@ -86,6 +95,8 @@ struct TRig {
   TSpyButton* btn = nullptr;
   THeadlessWindow* window = nullptr;
   TPointerState pointer;
+  bool finger = false;
+  bool touching = false;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -214,10 +225,10 @@ const std::vector<TDragRow> kDragRows = {
      {{6, 203, Bounds(100, 100, 12, 206), 6, 203}}},
 };
 
-void CheckDrags(double Scale) {
+void CheckDrags(double Scale, bool Finger = false) {
   for (const TDragRow& r : kDragRows) {
     SCOPED_TRACE(r.What);
-    TRig rig(r.Start, Scale);
+    TRig rig(r.Start, Scale, Finger);
     rig.Move(r.PressX, r.PressY);
     const TCursor shapeAtPress = rig.btn->Cursor();
     rig.Press(r.PressX, r.PressY);
@@ -302,7 +313,7 @@ struct TPullBackRow {
   int WantLeft, WantTop;  // after the release
 };
 
-void CheckPullBack(double Scale) {
+void CheckPullBack(double Scale, bool Finger = false) {
   const TPullBackRow rows[] = {
       {-300, 20, 0, 20},    {1000, 20, 886, 20},  {20, 700, 20, 587}, {896, 20, 896, 20},
       {897, 20, 886, 20},   {20, 597, 20, 597},   {20, 598, 20, 587}, {-300, 700, 0, 587},
@@ -310,7 +321,7 @@ void CheckPullBack(double Scale) {
   };
   for (const TPullBackRow& r : rows) {
     SCOPED_TRACE("dragged to (" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")");
-    TRig rig(Bounds(20, 20, 236, 196), Scale);
+    TRig rig(Bounds(20, 20, 236, 196), Scale, Finger);
     rig.Press(100, 100);
     rig.Move(100 + r.Left - 20, 100 + r.Top - 20);
     ASSERT_EQ(rig.BoundsNow(), Bounds(r.Left, r.Top, 236, 196));
@@ -558,6 +569,134 @@ TEST(ButtonPointerAtADeviceScale, TheWorkedExampleInDevicePixelsAndTheWindowsLog
   rig.Move(100 + 1300, 100 + 900);
   rig.Release(100, 100);
   EXPECT_EQ(rig.BoundsNow(), Bounds(1190, 790, 261, 196));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Fingers
+
+TEST(ButtonTouch, OneFingerDragsResizesAndPullsBackAsTheLeftButtonDoes) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    CheckDrags(scale, true);
+    CheckPullBack(scale, true);
+  }
+}
+
+TEST(ButtonTouch, ALiftInsideClicksAndLeavesNoHotLookAndNoShape) {
+  TRig rig(Bounds(20, 20, 236, 196), 1, true);
+  const TSystemCursor shape = rig.window->Cursor();
+  rig.Press(233, 193);
+  EXPECT_EQ(rig.btn->FVisualState, vsDown);
+  EXPECT_TRUE(rig.btn->FFocused);
+  rig.Move(243, 198);
+  rig.Release(243, 198);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"click", "up"}));
+  EXPECT_EQ(rig.btn->StateAfterUp, vsHot) << "the release's own handling is the mouse's";
+  EXPECT_EQ(rig.btn->FVisualState, vsNormal) << "nothing hovers under a finger once it lifts";
+  EXPECT_EQ(rig.BoundsNow(), Bounds(20, 20, 246, 201));
+  EXPECT_EQ(rig.window->Cursor(), shape) << "a finger sets no pointer shape";
+  EXPECT_EQ(rig.form->ControlUnderPointer(), nullptr);
+}
+
+// Two fingers, a mouse: each drag goes on its own, in any interleaving.
+TEST(ButtonTouch, SeveralFingersAndTheMouseDragSeveralPicturesAtOnce) {
+  THeadlessApp app;
+  TBoardForm* form = nullptr;
+  app.App->CreateForm(form);
+  form->Show();
+  auto* a = new TSpyButton(nullptr);
+  auto* b = new TSpyButton(nullptr);
+  auto* c = new TSpyButton(nullptr);
+  for (auto [button, left] : {std::pair{a, 20}, {b, 300}, {c, 580}}) {
+    button->SetParent(form);
+    button->SetBounds(left, 20, 236, 196);
+  }
+  app.App->ProcessMessages();
+  TPointerState mouse;
+  auto touch = [&](K kind, int64_t finger, int x, int y) {
+    TBackendEvent e;
+    e.Kind = kind;
+    e.Finger = finger;
+    e.X = x;
+    e.Y = y;
+    SendEvent(app, form, e);
+  };
+  auto button = [&](K kind, int x, int y) { SendEvent(app, form, mouse.Event(kind, x, y)); };
+  touch(K::TouchDown, 1, 100, 100);  // a's middle
+  touch(K::TouchDown, 2, 400, 100);  // b's middle
+  button(K::MouseMove, 700, 100);    // c's middle
+  button(K::MouseDown, 700, 100);
+  for (int i = 1; i <= 5; ++i) {
+    touch(K::TouchMove, 2, 400 + 3 * i, 100 + 10 * i);
+    button(K::MouseMove, 700 - 2 * i, 100 + 5 * i);
+    touch(K::TouchMove, 1, 100 + 10 * i, 100 + 2 * i);
+  }
+  // A third finger on a held picture and the mouse over another's are left out.
+  touch(K::TouchDown, 3, 450, 160);
+  touch(K::TouchMove, 3, 480, 190);
+  touch(K::TouchUp, 2, 415, 150);
+  button(K::MouseUp, 690, 125);
+  touch(K::TouchUp, 1, 150, 110);
+  touch(K::TouchUp, 3, 480, 190);
+  EXPECT_EQ(a->BoundsRect(), Bounds(70, 30, 236, 196));
+  EXPECT_EQ(b->BoundsRect(), Bounds(315, 70, 236, 196));
+  EXPECT_EQ(c->BoundsRect(), Bounds(570, 45, 236, 196));
+  for (TSpyButton* s : {a, b, c}) EXPECT_EQ(s->Log, (std::vector<std::string>{"click", "up"}));
+  // The mouse cannot take a picture a finger holds.
+  touch(K::TouchDown, 4, 100, 60);
+  button(K::MouseMove, 110, 70);
+  button(K::MouseDown, 110, 70);
+  button(K::MouseMove, 300, 300);
+  button(K::MouseUp, 300, 300);
+  EXPECT_EQ(a->BoundsRect(), Bounds(70, 30, 236, 196));
+  touch(K::TouchUp, 4, 100, 60);
+  EXPECT_EQ(a->Log.size(), 4u);
+}
+
+TEST(ButtonTouch, ACancelledTouchEndsTheDragWithoutAClick) {
+  TRig rig(Bounds(20, 20, 236, 196), 1, true);
+  rig.Press(100, 100);
+  rig.Move(130, 110);
+  ASSERT_EQ(rig.BoundsNow(), Bounds(50, 30, 236, 196));
+  TBackendEvent cancel;
+  cancel.Kind = K::TouchCancel;
+  cancel.Finger = 7;
+  cancel.X = rig.btn->Left() + 100;
+  cancel.Y = rig.btn->Top() + 100;
+  SendEvent(rig.app, rig.form, cancel);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+  EXPECT_EQ(rig.BoundsNow(), Bounds(50, 30, 236, 196));
+  EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+  // A later touch is a new one.
+  rig.touching = false;
+  rig.Press(100, 100);
+  rig.Release(100, 100);
+  EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up", "click", "up"}));
+}
+
+TEST(ButtonTouch, APictureThatGoesWhileHeldIsForgottenByTheFinger) {
+  TRig rig(Bounds(20, 20, 236, 196), 1, true);
+  rig.Press(100, 100);
+  delete rig.btn;
+  auto* other = new TSpyButton(nullptr);
+  other->SetParent(rig.form);
+  other->SetBounds(20, 20, 236, 196);
+  TBackendEvent e;
+  e.Finger = 7;
+  e.X = 150;
+  e.Y = 150;
+  for (const K kind : {K::TouchMove, K::TouchUp}) {
+    e.Kind = kind;
+    SendEvent(rig.app, rig.form, e);
+  }
+  // The finger's moves and lift reach nothing, not even what now lies under it.
+  EXPECT_TRUE(other->Log.empty());
+  EXPECT_EQ(other->BoundsRect(), Bounds(20, 20, 236, 196));
 }
 
 }  // namespace
