@@ -12,6 +12,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/ui/core/Application.h"
 #include "platform/ui/core/Controls.h"
+#include "platform/ui/core/ExtCtrls.h"
 #include "platform/ui/core/KeyRouting.h"
 
 class TCustomForm;
@@ -152,6 +153,11 @@ class TCustomForm : public TWinControl {
   void HandlePointer(const TBackendEvent& Event);
   void HandleTouch(const TBackendEvent& Event);
   bool HeldByFinger(const TControl* Control) const;
+  // Press and hold: a lone finger that stays within a few pixels of where it touched for half a second
+  // calls off its press and opens the control's context menu, as a right click does.
+  void ArmHold(int64_t Finger, TPoint At);
+  void DisarmHold() { FHold.Armed = false; }
+  void HoldElapsed();
   void HandleKey(const TBackendEvent& Event);
   void HandleChar(const TBackendEvent& Event);
   void HandleWindowFocus(bool Gained);
@@ -165,6 +171,12 @@ class TCustomForm : public TWinControl {
   // Each finger on the window and the control it holds, as the mouse's capture does; null when the
   // control went or the finger holds none.
   std::unordered_map<int64_t, TControl*> FTouches;
+  struct THold {
+    bool Armed = false;
+    int64_t Finger = 0;
+    TPoint Start, At;
+  } FHold;
+  TTimer* FHoldTimer = nullptr;
   TPoint FPointer;
   bool FPointerInside = false;
   // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some

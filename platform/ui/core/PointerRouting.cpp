@@ -1,9 +1,14 @@
 // Pointer routing: which control a pointer event goes to, capture, enter/leave and the pointer shape.
 #include "platform/ui/core/Forms.h"
 
+#include <cstdlib>
+
 #include "platform/ui/core/Seams.h"
 
 namespace {
+
+constexpr uint32_t kHoldMs = 500;
+constexpr int kHoldSlop = 8;  // logical pixels a held finger may wander
 
 uint32_t MouseMessage(TBackendEventKind kind, TBackendMouseButton b, bool dbl) {
   static constexpr uint32_t kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -136,11 +141,23 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
     // A control that another finger or the mouse holds already stays theirs.
     if (!enabled || held(target)) {
       FTouches[Event.Finger] = nullptr;
+      DisarmHold();  // a second finger anywhere makes it no hold
       return;
     }
     FTouches[Event.Finger] = target;
+    // More than one finger is no hold.
+    if (FTouches.size() == 1)
+      ArmHold(Event.Finger, at);
+    else
+      DisarmHold();
     send(target, WM_LBUTTONDOWN);
     return;
+  }
+  if (FHold.Armed && FHold.Finger == Event.Finger) {
+    FHold.At = at;
+    if (Event.Kind != TBackendEventKind::TouchMove || std::abs(int64_t{at.X} - FHold.Start.X) > kHoldSlop ||
+        std::abs(int64_t{at.Y} - FHold.Start.Y) > kHoldSlop)
+      DisarmHold();
   }
   const auto it = FTouches.find(Event.Finger);
   if (it == FTouches.end()) return;
@@ -161,6 +178,38 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
   const bool alive = after != FTouches.end() && after->second == target;
   if (after != FTouches.end()) FTouches.erase(after);
   if (alive && target != FHover) target->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+void TCustomForm::ArmHold(int64_t Finger, TPoint At) {
+  FHold = {true, Finger, At, At};
+  if (!FHoldTimer) {
+    FHoldTimer = new TTimer(this);
+    FHoldTimer->OnTimer = [this](TObject*) { HoldElapsed(); };
+  }
+  FHoldTimer->SetInterval(kHoldMs);
+  // Counted from this touch: a timer that runs already starts again.
+  FHoldTimer->SetEnabled(false);
+  FHoldTimer->SetEnabled(true);
+}
+
+void TCustomForm::HoldElapsed() {
+  FHoldTimer->SetEnabled(false);
+  if (!FHold.Armed) return;
+  FHold.Armed = false;
+  const auto it = FTouches.find(FHold.Finger);
+  if (it == FTouches.end() || it->second == nullptr) return;
+  TControl* target = it->second;
+  const TPoint at = FHold.At;
+  // The press ends here, clicking nothing; the finger holds nothing from now on.
+  target->Perform(WM_CANCELMODE, 0, 0);
+  const TPoint o = target->FormOrigin();
+  target->Perform(WM_LBUTTONUP, MouseKeys(0, 0), PointToLParam(at.X - o.X, at.Y - o.Y));
+  const auto after = FTouches.find(FHold.Finger);
+  if (after == FTouches.end() || after->second != target) return;
+  after->second = nullptr;
+  if (target != FHover) target->Perform(CM_MOUSELEAVE, 0, 0);
+  const TPoint screen = FWindow ? Application->ClientOrigin(*FWindow) : TPoint{};
+  target->Perform(WM_CONTEXTMENU, 0, PointToLParam(screen.X + at.X, screen.Y + at.Y));
 }
 
 bool TCustomForm::HeldByFinger(const TControl* Control) const {

@@ -700,3 +700,66 @@ TEST(ButtonTouch, APictureThatGoesWhileHeldIsForgottenByTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// Press and hold: half a second within a few pixels opens the context popup where the finger is, and the
+// press clicks nothing; moving away, lifting early or a second finger keeps it an ordinary touch.
+TEST(ButtonTouch, PressAndHoldOpensTheContextPopupInsteadOfAClick) {
+  struct TCase {
+    const char* What;
+    int MoveX, MoveY;  // after the touch, before the time is up
+    bool LiftEarly, SecondFinger;
+    bool Opens;
+  };
+  const TCase cases[] = {
+      {"still", 0, 0, false, false, true},
+      {"a few pixels of wobble", 8, -8, false, false, true},
+      {"moved away", 9, 0, false, false, false},
+      {"lifted before the time", 0, 0, true, false, false},
+      {"a second finger", 0, 0, false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRig rig(Bounds(20, 20, 236, 196), 1, true);
+    std::vector<TPoint> popups;
+    rig.btn->OnContextPopup = [&](TObject*, TPoint at, bool& handled) {
+      popups.push_back(at);
+      handled = true;
+    };
+    rig.Press(100, 100);
+    if (c.MoveX || c.MoveY) rig.Move(100 + c.MoveX, 100 + c.MoveY);
+    if (c.SecondFinger) {
+      TBackendEvent e;
+      e.Kind = K::TouchDown;
+      e.Finger = 8;
+      e.X = 500;
+      e.Y = 500;
+      SendEvent(rig.app, rig.form, e);
+    }
+    if (c.LiftEarly) rig.Release(100, 100);
+    rig.app.Backend->Clock += 499;
+    rig.app.App->ProcessMessages();
+    EXPECT_TRUE(popups.empty()) << "before the time is up";
+    rig.app.Backend->Clock += 1;
+    rig.app.App->ProcessMessages();
+    if (!c.Opens) {
+      EXPECT_TRUE(popups.empty());
+      continue;
+    }
+    ASSERT_EQ(popups.size(), 1u);
+    // In the control's coordinates, where the finger is now (the drag moved the control with it).
+    EXPECT_EQ(popups[0], Point(100, 100));
+    EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
+    EXPECT_EQ(rig.btn->FSizingZone, szNone);
+    EXPECT_EQ(rig.btn->FVisualState, vsNormal);
+    // The finger's later moves and lift reach nothing.
+    const TRect bounds = rig.BoundsNow();
+    rig.Move(150, 150);
+    rig.Release(150, 150);
+    EXPECT_EQ(rig.BoundsNow(), bounds);
+    EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
+  }
+}
+
+}  // namespace
