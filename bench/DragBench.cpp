@@ -52,7 +52,9 @@ class TDragSession {
  public:
   // At a desktop scale of Scale: the window has that many device pixels to a pixel, and the pointer
   // moves the same logical distance in device pixels.
-  explicit TDragSession(int Moves, double Scale = 1) : FMoves(Moves), FScale(Scale) {
+  // With Finger, the picture is held and moved by one finger instead of the mouse.
+  explicit TDragSession(int Moves, double Scale = 1, bool Finger = false)
+      : FMoves(Moves), FScale(Scale), FFinger(Finger) {
     auto backend = std::make_unique<THeadlessBackend>();
     backend->Scale = Scale;
     backend->PixelsPerInch = static_cast<int>(96 * Scale);  // the desktop's text density goes with its scale
@@ -123,6 +125,10 @@ class TDragSession {
  private:
   void Post(TBackendEventKind Kind, int X, int Y, uint32_t Held) {
     TBackendEvent e;
+    if (FFinger) {
+      Kind = Kind == TBackendEventKind::MouseDown ? TBackendEventKind::TouchDown : TBackendEventKind::TouchMove;
+      e.Finger = 1;
+    }
     e.Kind = Kind;
     e.WindowId = FWindow->Id();
     e.X = FScale.ToDevice(X);
@@ -134,6 +140,7 @@ class TDragSession {
 
   int FMoves;
   TDeviceScale FScale;
+  bool FFinger;
   THeadlessBackend* FBackend = nullptr;
   std::unique_ptr<TApplication> FApp;
   TForm1* FForm = nullptr;
@@ -144,8 +151,8 @@ class TDragSession {
   int64_t FPresentedPixels = 0;
 };
 
-void Drag(benchmark::State& state, int moves, double scale = 1) {
-  TDragSession session(moves, scale);
+void Drag(benchmark::State& state, int moves, double scale = 1, bool finger = false) {
+  TDragSession session(moves, scale, finger);
   std::string error = session.Start();
   // Both directions once, so that the timed loop starts where a checked batch began.
   for (int i = 0; i < 2 && error.empty(); ++i) error = session.CheckedBatch();
@@ -188,12 +195,14 @@ void DragBatch(benchmark::State& state) { Drag(state, kBatch); }
 // Four times the pixels: a window at twice the desktop's scale.
 void DragFloorAt2x(benchmark::State& state) { DragFloorFor(state, 1, 2); }
 void DragMoveAt2x(benchmark::State& state) { Drag(state, 1, 2); }
+void DragMoveByFinger(benchmark::State& state) { Drag(state, 1, 1, true); }
 
 }  // namespace
 
 BENCHMARK(DragFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragFloorAt2x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragMoveAt2x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveByFinger)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragBatchFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragBatch)->Unit(benchmark::kMicrosecond);

@@ -25,6 +25,8 @@ const std::pair<const char*, const char*> kRatios[] = {
     {"FrameTwentyButtonsAt2x", "FrameFloorAt2x"},
     {"DragMoveAt2x", "DragMove"},
     {"DragMoveAt2x", "DragFloorAt2x"},
+    // A finger's drag against the mouse's.
+    {"DragMoveByFinger", "DragMove"},
 };
 
 // Keeps the processor time per iteration (ns) of each benchmark; with repetitions, the median.

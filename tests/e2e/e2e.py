@@ -756,13 +756,19 @@ class XServer:
 class App:
     """The program under test, started in the X server in its own process group; output goes to a file."""
 
-    def __init__(self, x, exe, args=(), cwd=None, env=None):
+    def __init__(self, x, exe, args=(), cwd=None, env=None, stdin=False):
+        """With stdin, the program reads what send() writes to it."""
         self.x = x
         self.exe = exe
         self._out = tempfile.TemporaryFile()
         self._final_output = ""
-        self.proc = subprocess.Popen([exe] + list(args), cwd=cwd, env=x.env(env), stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([exe] + list(args), cwd=cwd, env=x.env(env),
+                                     stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
                                      stdout=self._out, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
 
     @property
     def running(self):
@@ -790,6 +796,8 @@ class App:
         if self._out.closed:
             return
         _kill_group(self.proc)
+        if self.proc.stdin:
+            self.proc.stdin.close()
         self._final_output = self.output()
         self._out.close()
 
@@ -829,8 +837,8 @@ class TestCase(unittest.TestCase):
         self.x.start()
         self.addCleanup(self.x.stop)
 
-    def start_app(self, exe=None, args=(), cwd=None, env=None):
-        app = App(self.x, exe or EXE, args, cwd, env)
+    def start_app(self, exe=None, args=(), cwd=None, env=None, stdin=False):
+        app = App(self.x, exe or EXE, args, cwd, env, stdin)
         self.addCleanup(app.stop)
         self._apps.append(app)
         return app

@@ -1,0 +1,61 @@
+// The board with a touch screen of its own, for the end-to-end test of fingers: each line on standard
+// input, "down|move|up FINGER X Y" with X and Y from 0 to 1 across the window, becomes the event SDL queues
+// for a finger on a touch screen. Takes the board's options.
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/ui/core/Forms.h"
+#include "platform/ui/dialogs/MessageDialog.h"
+
+namespace {
+
+void ReadFingers() {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    std::string kind;
+    long long finger = 0;
+    float x = 0, y = 0;
+    if (!(in >> kind >> finger >> x >> y)) continue;
+    SDL_Event e{};
+    e.type = kind == "down" ? SDL_FINGERDOWN : kind == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    // As many touch screens report it: no window named, the focused one meant.
+    e.tfinger.windowID = 0;
+    SDL_PushEvent(&e);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (commandLine.Action != TCommandAction::caRun) return 2;
+  TStartOptions options;
+  options.Images = commandLine.Images;
+  options.Scale = commandLine.Scale;
+  try {
+    TApplication application(CreateSdlBackend(kApplicationId));
+    TMessageBoxes::Install(application);
+    StartUp(options);
+    std::thread(ReadFingers).detach();
+    Application->Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
