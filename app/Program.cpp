@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "app/CommandLine.h"
 #include "app/MainIcon.h"
 #include "app/Unit1.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/ui/dragdrop/DragSession.h"
 #include "platform/ui/popups/HintWindow.h"
+
+TStartOptions StartOptionsOf(const TCommandLine& CommandLine) {
+  TStartOptions options;
+  options.Images = CommandLine.Images;
+  options.FullScreen = CommandLine.FullScreen;
+  options.Scale = CommandLine.Scale;
+  return options;
+}
 
 void StartUp(const TStartOptions& Options) {
   RegisterClass(TVOLPDesignButton::ClassInfo());

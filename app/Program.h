@@ -10,5 +10,9 @@ struct TStartOptions {
   std::optional<double> Scale;  // device pixels per logical pixel; without it the desktop's, or full screen's
 };
 
+struct TCommandLine;
+// What the command line asks of the start-up.
+TStartOptions StartOptionsOf(const TCommandLine& CommandLine);
+
 // Prepares the application object and creates the main window with its pictures.
 void StartUp(const TStartOptions& Options = {});

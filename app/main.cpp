@@ -36,10 +36,7 @@ int main(int argc, char** argv) {
   if (commandLine.Images && !IsFolder(*commandLine.Images)) {
     return CommandLineError("no picture folder '" + *commandLine.Images + "'");
   }
-  TStartOptions options;
-  options.Images = commandLine.Images;
-  options.FullScreen = commandLine.FullScreen;
-  options.Scale = commandLine.Scale;
+  const TStartOptions options = StartOptionsOf(commandLine);
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
     // The program's boxes are its own windows, the same on every desktop.

@@ -44,13 +44,10 @@ void ReadFingers() {
 int main(int argc, char** argv) {
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (commandLine.Action != TCommandAction::caRun) return 2;
-  TStartOptions options;
-  options.Images = commandLine.Images;
-  options.Scale = commandLine.Scale;
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
     TMessageBoxes::Install(application);
-    StartUp(options);
+    StartUp(StartOptionsOf(commandLine));
     std::thread(ReadFingers).detach();
     Application->Run();
   } catch (const std::exception& e) {
