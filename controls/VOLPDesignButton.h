@@ -95,6 +95,9 @@ class TVOLPDesignButton : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Two fingers pinching or spreading the picture: it grows or shrinks about their middle and goes along
+  // with it, no side below the smallest size.
+  void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) override;
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void WMKeyUp(TMessage& Message) override;
@@ -105,6 +108,10 @@ class TVOLPDesignButton : public TCustomControl {
   int32_t FAnchorX = 0;
   int32_t FAnchorY = 0;
   TSizingZone FSizingZone = szNone;
+  // Where a pinch began: the bounds, the fingers' middle and their distance then.
+  TRect FPinchBounds;
+  TPoint FPinchMiddle;
+  int FPinchDistance = 0;
   TColor FColorFace = 0;
   TColor FColorGrad = 0;
   TColor FColorBorder = 0;

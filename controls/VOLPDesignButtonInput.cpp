@@ -1,5 +1,9 @@
 // The button's pointer, focus and key handling, and its click.
 #include "controls/VOLPDesignButton.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "platform/backend/VirtualKeys.h"
 #include "platform/ui/core/Forms.h"
 
@@ -152,6 +156,27 @@ void TVOLPDesignButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   }
   FSizingZone = szNone;
   InvalidateRect(Handle(), nullptr, true);
+}
+
+void TVOLPDesignButton::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
+  if (EventInfo.GestureID != igiZoom) return;
+  Handled = true;
+  if (EventInfo.Flags.Contains(gfBegin)) {
+    FPinchBounds = BoundsRect();
+    FPinchMiddle = EventInfo.Location;
+    FPinchDistance = std::max(EventInfo.Distance, 1);
+    return;
+  }
+  if (FPinchDistance == 0) return;
+  const double k = static_cast<double>(std::max(EventInfo.Distance, 1)) / FPinchDistance;
+  const int w = std::max(kMinSize, static_cast<int>(std::lround(FPinchBounds.Width() * k)));
+  const int h = std::max(kMinSize, static_cast<int>(std::lround(FPinchBounds.Height() * k)));
+  // The point of the picture that lay under the fingers' middle stays under it.
+  const double fx = static_cast<double>(FPinchMiddle.X - FPinchBounds.Left) / std::max(FPinchBounds.Width(), 1);
+  const double fy = static_cast<double>(FPinchMiddle.Y - FPinchBounds.Top) / std::max(FPinchBounds.Height(), 1);
+  SetBounds(static_cast<int>(std::lround(EventInfo.Location.X - fx * w)),
+            static_cast<int>(std::lround(EventInfo.Location.Y - fy * h)), w, h);
+  if (EventInfo.Flags.Contains(gfEnd)) FPinchDistance = 0;
 }
 
 void TVOLPDesignButton::WMSetFocus(TMessage&) {

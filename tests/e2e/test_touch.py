@@ -52,6 +52,21 @@ class Touch(e2e.BoardTestCase):
         self.wait_board(win, self.glyphs, "both pictures where their fingers left them", bounds=moved, focused=19)
         self.save_screen("two-fingers")
 
+    def test_two_fingers_pinch_picture_20_smaller_about_their_middle(self):
+        win = self.start()
+        x, y = 20 * STEP + WIDTH // 2, 20 * STEP + HEIGHT // 2
+        self.finger("down", 1, x - 50, y)
+        self.finger("down", 2, x + 50, y)
+        for i in range(1, 5):
+            self.finger("move", 1, x - 50 + 5 * i, y)
+            self.finger("move", 2, x + 50 - 5 * i, y)
+        self.finger("up", 2, x + 30, y)
+        self.finger("up", 1, x - 30, y)
+        # 60 apart instead of 100: 0.6 times the size, the middle where it was.
+        pinched = {20: (x - 71, y - 59, 142, 118)}
+        self.wait_board(win, self.glyphs, "picture 20 pinched about its middle", bounds=pinched, focused=20)
+        self.save_screen("pinched")
+
 
 if __name__ == "__main__":
     e2e.main()

@@ -215,11 +215,23 @@ void TControl::WndProc(TMessage& Message) {
     case WM_MBUTTONUP: WMMouseUp(Message, mbMiddle); break;
     case WM_MOUSEMOVE: WMMouseMove(Message); break;
     case WM_CONTEXTMENU: WMContextMenu(Message); break;
+    case CM_GESTURE: CMGesture(Message); break;
     default: DefaultHandler(Message); break;
   }
 }
 
 void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::CMGesture(TMessage& Message) {
+  const auto* info = reinterpret_cast<const TGestureEventInfo*>(Message.LParam);
+  if (!info) return;
+  bool handled = false;
+  if (OnGesture) OnGesture(this, *info, handled);
+  if (!handled) DoGesture(*info, handled);
+  Message.Result = handled ? 1 : 0;
+}
+
+void TControl::DoGesture(const TGestureEventInfo&, bool&) {}
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 void TControl::CMVisibleChanged(TMessage&) {}

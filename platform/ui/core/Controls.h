@@ -23,6 +23,20 @@ using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+// Gestures of fingers. Zoom: two fingers on one control, pinched together or spread apart.
+enum TGestureID : uint8_t { igiZoom };
+enum TInteractiveGestureFlag : uint8_t { gfBegin, gfEnd };
+using TInteractiveGestureFlags = Set<TInteractiveGestureFlag>;
+struct TGestureEventInfo {
+  TGestureID GestureID = igiZoom;
+  TInteractiveGestureFlags Flags;
+  // Zoom: the middle of the two fingers, in the control's parent's client coordinates (the control itself
+  // may be moving), and how far apart they are.
+  TPoint Location;
+  int Distance = 0;
+};
+using TGestureEvent = std::function<void(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
+
 using TModalResult = int32_t;
 inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
@@ -145,6 +159,8 @@ class TControl : public TComponent {
   void EndDrag(bool Drop);
   bool Dragging() const;
   TContextPopupEvent OnContextPopup;
+  // A gesture on the control; Handled keeps the control's own handling of it from running.
+  TGestureEvent OnGesture;
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
@@ -161,6 +177,9 @@ class TControl : public TComponent {
   // Context menu and drag-and-drop.
   virtual void WMContextMenu(TMessage& Message);
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+  // Gestures: OnGesture first, then, unless it handled the gesture, the control's own handling.
+  virtual void CMGesture(TMessage& Message);
+  virtual void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled);
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoStartDrag(TDragObject*& DragObject);

@@ -215,6 +215,7 @@ void TCustomForm::ControlRemoved(TControl* Control) {
   if (IsWithin(FCapture, Control)) FCapture = nullptr;
   for (auto& [finger, held] : FTouches)
     if (IsWithin(held, Control)) held = nullptr;
+  std::erase_if(FPinches, [&](const TPinch& p) { return IsWithin(p.Control, Control); });
   if (IsWithin(FHover, Control)) FHover = nullptr;
   if (Application) Application->ControlRemoved(Control);
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {

@@ -153,6 +153,16 @@ class TCustomForm : public TWinControl {
   void HandlePointer(const TBackendEvent& Event);
   void HandleTouch(const TBackendEvent& Event);
   bool HeldByFinger(const TControl* Control) const;
+  // Two fingers on one control: their gesture, sent to it as CM_GESTURE.
+  struct TPinch {
+    TControl* Control = nullptr;
+    int64_t First = 0;
+    int64_t Second = 0;
+  };
+  TPinch* PinchOf(const TControl* Control);
+  void StartPinch(TControl* Control, int64_t First, int64_t Second);
+  void SendPinch(TPinch& Pinch, TInteractiveGestureFlags Flags);
+  void EndPinch(TPinch& Pinch, int64_t Lifted);
   // Press and hold: a lone finger that stays within a few pixels of where it touched for half a second
   // calls off its press and opens the control's context menu, as a right click does.
   void ArmHold(int64_t Finger, TPoint At);
@@ -171,6 +181,8 @@ class TCustomForm : public TWinControl {
   // Each finger on the window and the control it holds, as the mouse's capture does; null when the
   // control went or the finger holds none.
   std::unordered_map<int64_t, TControl*> FTouches;
+  std::unordered_map<int64_t, TPoint> FFingerAt;  // where each finger on the window is now
+  std::vector<TPinch> FPinches;
   struct THold {
     bool Armed = false;
     int64_t Finger = 0;

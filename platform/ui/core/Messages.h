@@ -65,6 +65,8 @@ inline constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 34;
 inline constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
 inline constexpr uint32_t CM_BIDIMODECHANGED = CM_BASE + 60;
 inline constexpr uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
+// A gesture of fingers on the control; LParam points to its TGestureEventInfo.
+inline constexpr uint32_t CM_GESTURE = CM_BASE + 83;
 
 // Modifier and button bits of a mouse message's Keys.
 inline constexpr uint32_t MK_LBUTTON = 0x0001;

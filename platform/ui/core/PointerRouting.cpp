@@ -1,6 +1,7 @@
 // Pointer routing: which control a pointer event goes to, capture, enter/leave and the pointer shape.
 #include "platform/ui/core/Forms.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/core/Seams.h"
@@ -128,29 +129,46 @@ void TCustomForm::HandlePointer(const TBackendEvent& Event) {
 // no pointer shape, and the hot look a release leaves goes with the finger.
 void TCustomForm::HandleTouch(const TBackendEvent& Event) {
   const TPoint at{Event.X, Event.Y};
-  auto held = [&](const TControl* c) { return c == FCapture || HeldByFinger(c); };
-  auto send = [&](TControl* target, uint32_t Msg) {
+  FFingerAt[Event.Finger] = at;
+  // A lifted finger is forgotten once its lift has been handled.
+  struct TForget {
+    std::unordered_map<int64_t, TPoint>& Places;
+    int64_t Finger;
+    bool Lifted;
+    ~TForget() {
+      if (Lifted) Places.erase(Finger);
+    }
+  } forget{FFingerAt, Event.Finger,
+           Event.Kind == TBackendEventKind::TouchUp || Event.Kind == TBackendEventKind::TouchCancel};
+  auto send = [&](TControl* target, uint32_t Msg, TPoint p) {
     const TPoint o = target->FormOrigin();
     const WPARAM keys = MouseKeys(Msg == WM_LBUTTONUP ? 0 : 1, Event.Modifiers);
-    target->Perform(Msg, keys, PointToLParam(at.X - o.X, at.Y - o.Y));
+    target->Perform(Msg, keys, PointToLParam(p.X - o.X, p.Y - o.Y));
   };
   if (Event.Kind == TBackendEventKind::TouchDown) {
+    // More than one finger is no hold.
+    DisarmHold();
     TControl* target = ControlAtPos(at);
     bool enabled = target != nullptr;
     for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
-    // A control that another finger or the mouse holds already stays theirs.
-    if (!enabled || held(target)) {
-      FTouches[Event.Finger] = nullptr;
-      DisarmHold();  // a second finger anywhere makes it no hold
+    FTouches[Event.Finger] = nullptr;
+    if (!enabled || target == FCapture) return;
+    int64_t first = 0;
+    int fingers = 0;
+    for (const auto& [finger, control] : FTouches)
+      if (control == target) {
+        first = finger;
+        ++fingers;
+      }
+    if (fingers == 1 && !PinchOf(target)) {
+      StartPinch(target, first, Event.Finger);
       return;
     }
+    // A control that the mouse or other fingers hold already stays theirs.
+    if (fingers > 0) return;
     FTouches[Event.Finger] = target;
-    // More than one finger is no hold.
-    if (FTouches.size() == 1)
-      ArmHold(Event.Finger, at);
-    else
-      DisarmHold();
-    send(target, WM_LBUTTONDOWN);
+    if (FTouches.size() == 1) ArmHold(Event.Finger, at);
+    send(target, WM_LBUTTONDOWN, at);
     return;
   }
   if (FHold.Armed && FHold.Finger == Event.Finger) {
@@ -162,8 +180,16 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
   const auto it = FTouches.find(Event.Finger);
   if (it == FTouches.end()) return;
   TControl* target = it->second;
+  if (TPinch* pinch = target ? PinchOf(target) : nullptr) {
+    if (Event.Kind == TBackendEventKind::TouchMove) {
+      SendPinch(*pinch, {});
+      return;
+    }
+    EndPinch(*pinch, Event.Finger);
+    return;
+  }
   if (Event.Kind == TBackendEventKind::TouchMove) {
-    if (target) send(target, WM_MOUSEMOVE);
+    if (target) send(target, WM_MOUSEMOVE, at);
     return;
   }
   if (!target) {
@@ -171,13 +197,60 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
     return;
   }
   if (Event.Kind == TBackendEventKind::TouchCancel) target->Perform(WM_CANCELMODE, 0, 0);
-  send(target, WM_LBUTTONUP);
+  send(target, WM_LBUTTONUP, at);
   // The release may have freed the control, which clears the finger's entry; the mouse, where it is over
   // the control, keeps the hot look.
   const auto after = FTouches.find(Event.Finger);
   const bool alive = after != FTouches.end() && after->second == target;
   if (after != FTouches.end()) FTouches.erase(after);
   if (alive && target != FHover) target->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+TCustomForm::TPinch* TCustomForm::PinchOf(const TControl* Control) {
+  for (TPinch& p : FPinches)
+    if (p.Control == Control) return &p;
+  return nullptr;
+}
+
+// A second finger on a control one finger holds: the first finger's drag ends where it is, clicking
+// nothing, and the two fingers' gesture begins.
+void TCustomForm::StartPinch(TControl* Control, int64_t First, int64_t Second) {
+  const TPoint a = FFingerAt[First];
+  const TPoint o = Control->FormOrigin();
+  Control->Perform(WM_CANCELMODE, 0, 0);
+  Control->Perform(WM_LBUTTONUP, 0, PointToLParam(a.X - o.X, a.Y - o.Y));
+  if (FTouches[First] != Control) return;  // the release freed it
+  FTouches[Second] = Control;
+  FPinches.push_back({Control, First, Second});
+  SendPinch(FPinches.back(), TInteractiveGestureFlags{gfBegin});
+}
+
+void TCustomForm::SendPinch(TPinch& Pinch, TInteractiveGestureFlags Flags) {
+  const TPoint a = FFingerAt[Pinch.First], b = FFingerAt[Pinch.Second];
+  TGestureEventInfo info;
+  info.GestureID = igiZoom;
+  info.Flags = Flags;
+  // In the parent's client coordinates: the control moves with the fingers.
+  const TPoint po = Pinch.Control->Parent() ? Pinch.Control->Parent()->FormOrigin() : TPoint{};
+  info.Location = {static_cast<int32_t>((int64_t{a.X} + b.X) / 2 - po.X), static_cast<int32_t>((int64_t{a.Y} + b.Y) / 2 - po.Y)};
+  info.Distance = static_cast<int>(std::lround(std::hypot(double(a.X) - b.X, double(a.Y) - b.Y)));
+  Pinch.Control->Perform(CM_GESTURE, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+// One finger of the two lifts: the gesture ends, and the other goes on as a one-finger drag from where
+// it stands, its lift clicking nothing.
+void TCustomForm::EndPinch(TPinch& Pinch, int64_t Lifted) {
+  TControl* control = Pinch.Control;
+  const int64_t other = Lifted == Pinch.First ? Pinch.Second : Pinch.First;
+  SendPinch(Pinch, TInteractiveGestureFlags{gfEnd});
+  FPinches.erase(FPinches.begin() + (&Pinch - FPinches.data()));
+  FTouches.erase(Lifted);
+  const auto it = FTouches.find(other);
+  if (it == FTouches.end() || it->second != control) return;  // the gesture freed it
+  const TPoint at = FFingerAt[other];
+  const TPoint o = control->FormOrigin();
+  control->Perform(WM_LBUTTONDOWN, MouseKeys(1, 0), PointToLParam(at.X - o.X, at.Y - o.Y));
+  control->Perform(WM_CANCELMODE, 0, 0);
 }
 
 void TCustomForm::ArmHold(int64_t Finger, TPoint At) {

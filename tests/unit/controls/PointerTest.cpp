@@ -617,14 +617,7 @@ TEST(ButtonTouch, SeveralFingersAndTheMouseDragSeveralPicturesAtOnce) {
   }
   app.App->ProcessMessages();
   TPointerState mouse;
-  auto touch = [&](K kind, int64_t finger, int x, int y) {
-    TBackendEvent e;
-    e.Kind = kind;
-    e.Finger = finger;
-    e.X = x;
-    e.Y = y;
-    SendEvent(app, form, e);
-  };
+  auto touch = [&](K kind, int64_t finger, int x, int y) { SendEvent(app, form, FingerEvent(kind, finger, x, y)); };
   auto button = [&](K kind, int x, int y) { SendEvent(app, form, mouse.Event(kind, x, y)); };
   touch(K::TouchDown, 1, 100, 100);  // a's middle
   touch(K::TouchDown, 2, 400, 100);  // b's middle
@@ -635,13 +628,13 @@ TEST(ButtonTouch, SeveralFingersAndTheMouseDragSeveralPicturesAtOnce) {
     button(K::MouseMove, 700 - 2 * i, 100 + 5 * i);
     touch(K::TouchMove, 1, 100 + 10 * i, 100 + 2 * i);
   }
-  // A third finger on a held picture and the mouse over another's are left out.
-  touch(K::TouchDown, 3, 450, 160);
-  touch(K::TouchMove, 3, 480, 190);
+  // A third finger on the picture the mouse holds is left out.
+  touch(K::TouchDown, 3, 690, 150);
+  touch(K::TouchMove, 3, 720, 190);
   touch(K::TouchUp, 2, 415, 150);
   button(K::MouseUp, 690, 125);
   touch(K::TouchUp, 1, 150, 110);
-  touch(K::TouchUp, 3, 480, 190);
+  touch(K::TouchUp, 3, 720, 190);
   EXPECT_EQ(a->BoundsRect(), Bounds(70, 30, 236, 196));
   EXPECT_EQ(b->BoundsRect(), Bounds(315, 70, 236, 196));
   EXPECT_EQ(c->BoundsRect(), Bounds(570, 45, 236, 196));
@@ -760,6 +753,98 @@ TEST(ButtonTouch, PressAndHoldOpensTheContextPopupInsteadOfAClick) {
     EXPECT_EQ(rig.BoundsNow(), bounds);
     EXPECT_EQ(rig.btn->Log, (std::vector<std::string>{"up"}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two fingers on one picture: it grows and shrinks about their middle and goes along with them.
+struct TPinchRig {
+  TPinchRig() {
+    app.App->CreateForm(form);
+    form->Show();
+    btn = new TSpyButton(nullptr);
+    btn->SetParent(form);
+    btn->SetBounds(100, 100, 200, 100);
+    app.App->ProcessMessages();
+  }
+  void Touch(K Kind, int64_t Finger, int X, int Y) { SendEvent(app, form, FingerEvent(Kind, Finger, X, Y)); }
+  THeadlessApp app;
+  TBoardForm* form = nullptr;
+  TSpyButton* btn = nullptr;
+};
+
+TEST(ButtonTouch, TwoFingersPinchAndSpreadThePictureAboutTheirMiddle) {
+  struct TStep {
+    int64_t Finger;
+    int X, Y;
+    TRect Bounds;  // afterwards
+  };
+  struct TCase {
+    const char* What;
+    std::vector<TStep> Steps;
+  };
+  // The fingers go down at (150, 150) and (250, 150): 100 apart, their middle the picture's.
+  const TCase cases[] = {
+      {"spread to twice the distance", {{2, 350, 150, Bounds(50, 50, 400, 200)}}},
+      {"pinched below the smallest size", {{2, 160, 150, Bounds(145, 140, 20, 20)}}},
+      // One finger at a time: 82 apart about (210, 160) in between, then 100 apart again.
+      {"both moved by (20, 20)", {{1, 170, 170, Bounds(128, 119, 164, 82)}, {2, 270, 170, Bounds(120, 120, 200, 100)}}},
+      {"spread, then back", {{2, 450, 150, Bounds(0, 0, 600, 300)}, {2, 250, 150, Bounds(100, 100, 200, 100)}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TPinchRig rig;
+    rig.Touch(K::TouchDown, 1, 150, 150);
+    rig.Touch(K::TouchDown, 2, 250, 150);
+    EXPECT_EQ(rig.btn->BoundsRect(), Bounds(100, 100, 200, 100)) << "the second finger alone moves nothing";
+    for (const TStep& s : c.Steps) {
+      rig.Touch(K::TouchMove, s.Finger, s.X, s.Y);
+      EXPECT_EQ(rig.btn->BoundsRect(), s.Bounds) << "after finger " << s.Finger << " to " << s.X << ", " << s.Y;
+    }
+  }
+}
+
+TEST(ButtonTouch, LiftingOneFingerOfAPinchGoesOnAsADragAndTheLastLiftPullsBack) {
+  TPinchRig rig;
+  rig.Touch(K::TouchDown, 1, 150, 150);
+  rig.Touch(K::TouchDown, 2, 250, 150);
+  // Both fingers far to the left: the picture's left edge beyond the window.
+  rig.Touch(K::TouchMove, 1, -50, 150);
+  rig.Touch(K::TouchMove, 2, 50, 150);
+  ASSERT_EQ(rig.btn->BoundsRect(), Bounds(-100, 100, 200, 100));
+  rig.Touch(K::TouchUp, 2, 50, 150);
+  // Finger 1 drags on from where it stands.
+  rig.Touch(K::TouchMove, 1, -40, 160);
+  EXPECT_EQ(rig.btn->BoundsRect(), Bounds(-90, 110, 200, 100));
+  rig.Touch(K::TouchUp, 1, -40, 160);
+  EXPECT_EQ(rig.btn->BoundsRect(), Bounds(0, 110, 200, 100));
+  // A pinch is no tap: no click at any lift.
+  for (const std::string& logged : rig.btn->Log) EXPECT_NE(logged, "click");
+  EXPECT_EQ(rig.btn->FSizingZone, szNone);
+}
+
+TEST(ButtonTouch, AGestureTheHandlerTakesLeavesThePictureAlone) {
+  TPinchRig rig;
+  std::vector<TGestureEventInfo> seen;
+  rig.btn->OnGesture = [&](TObject*, const TGestureEventInfo& info, bool& handled) {
+    seen.push_back(info);
+    handled = true;
+  };
+  rig.Touch(K::TouchDown, 1, 150, 150);
+  rig.Touch(K::TouchDown, 2, 250, 150);
+  rig.Touch(K::TouchMove, 2, 350, 170);
+  rig.Touch(K::TouchUp, 1, 150, 150);
+  EXPECT_EQ(rig.btn->BoundsRect(), Bounds(100, 100, 200, 100));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].Flags.Contains(gfBegin));
+  EXPECT_EQ(seen[0].Location, Point(200, 150));
+  EXPECT_EQ(seen[0].Distance, 100);
+  EXPECT_TRUE(seen[1].Flags.Empty());
+  EXPECT_EQ(seen[1].Location, Point(250, 160));
+  EXPECT_EQ(seen[1].Distance, 201);
+  EXPECT_TRUE(seen[2].Flags.Contains(gfEnd));
 }
 
 }  // namespace

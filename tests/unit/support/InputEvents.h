@@ -27,6 +27,16 @@ inline TBackendEvent CharEvent(char32_t Ch, uint32_t Modifiers = 0) {
   return e;
 }
 
+// A finger's touch event at (X, Y) in the window.
+inline TBackendEvent FingerEvent(TBackendEventKind Kind, int64_t Finger, int X, int Y) {
+  TBackendEvent e;
+  e.Kind = Kind;
+  e.Finger = Finger;
+  e.X = X;
+  e.Y = Y;
+  return e;
+}
+
 // ButtonsHeld follows the presses and releases sent through it.
 struct TPointerState {
   uint32_t Held = 0;
