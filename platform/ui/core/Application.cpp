@@ -177,7 +177,13 @@ void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
     return;
   }
   try {
-    if (FilterEvent(Event)) return;
+    if (FilterEvent(Event)) {
+      // A finger whose lift a filter took (an open menu) is lifted for the forms all the same.
+      if (Event.Kind == TBackendEventKind::TouchUp || Event.Kind == TBackendEventKind::TouchCancel)
+        for (TCustomForm* f : std::vector<TCustomForm*>(FForms))
+          if (Holds(FForms, f)) f->FingerTakenAway(Event.Finger);
+      return;
+    }
   } catch (const std::exception& e) {
     HandleException(e);
     return;

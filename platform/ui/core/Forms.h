@@ -119,6 +119,8 @@ class TCustomForm : public TWinControl {
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   void HandleEvent(const TBackendEvent& Event);
+  // Something else took a finger's lift: what the finger did here ends as a cancelled touch.
+  void FingerTakenAway(int64_t Finger);
   // The topmost visible control at a point of the client area, or none.
   TControl* ControlAtPos(TPoint P) const;
   TControl* MouseCapture() const { return FCapture; }

@@ -290,3 +290,16 @@ bool TCustomForm::HeldByFinger(const TControl* Control) const {
     if (control == Control) return true;
   return false;
 }
+
+void TCustomForm::FingerTakenAway(int64_t Finger) {
+  if (FTouches.count(Finger) == 0) return;
+  TBackendEvent cancel;
+  cancel.Kind = TBackendEventKind::TouchCancel;
+  cancel.Finger = Finger;
+  const auto at = FFingerAt.find(Finger);
+  if (at != FFingerAt.end()) {
+    cancel.X = at->second.X;
+    cancel.Y = at->second.Y;
+  }
+  HandleTouch(cancel);
+}

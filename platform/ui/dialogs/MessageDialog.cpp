@@ -31,6 +31,10 @@ bool IsInput(TBackendEventKind Kind) {
     case TBackendEventKind::MouseDown:
     case TBackendEventKind::MouseUp:
     case TBackendEventKind::MouseMove:
+    case TBackendEventKind::TouchDown:
+    case TBackendEventKind::TouchMove:
+    case TBackendEventKind::TouchUp:
+    case TBackendEventKind::TouchCancel:
     case TBackendEventKind::KeyDown:
     case TBackendEventKind::KeyUp:
     case TBackendEventKind::Char: return true;
@@ -242,6 +246,9 @@ void TMessageDialog::Execute() {
 }
 
 bool TMessageDialog::FilterEvent(const TBackendEvent& Event) {
+  // A tap on the box is a click.
+  if (TBackendEvent mouse; FWindow && Event.WindowId == FWindow->Id() && TouchAsLeftButton(Event, mouse))
+    return HandleOwnEvent(mouse);
   if (FWindow && Event.WindowId == FWindow->Id()) return HandleOwnEvent(Event);
   // Modal: the other windows get no input and cannot be closed meanwhile; they still paint and resize.
   if (Application && Application->InputGrab() == this)

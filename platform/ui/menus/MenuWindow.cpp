@@ -152,6 +152,18 @@ TMenuWindow* TMenuWindow::LevelOf(uint32_t WindowId) {
 bool TMenuWindow::HandleEvent(const TBackendEvent& Event) {
   // A level below the outermost hears from the window system only what the outermost passed on.
   if (FParentLevel) return FParentLevel->HandleEvent(Event);
+  // A finger chooses and closes as a press of the left button does; the lift of a finger that touched
+  // before the menu opened (held still to open it) chooses nothing.
+  if (TBackendEvent mouse; TouchAsLeftButton(Event, mouse)) {
+    if (Event.Kind == TBackendEventKind::TouchDown) {
+      FFingersDown.insert(Event.Finger);
+    } else if (FFingersDown.count(Event.Finger) == 0) {
+      return true;
+    } else if (mouse.Kind == TBackendEventKind::MouseUp) {
+      FFingersDown.erase(Event.Finger);
+    }
+    return HandlePointer(mouse);
+  }
   switch (Event.Kind) {
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:

@@ -2,7 +2,9 @@
 // opened from it. The outermost level holds the application's input grab for the whole menu.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/menus/Menus.h"
@@ -55,6 +57,7 @@ class TMenuWindow final : public TPopupWindow {
   TMenuItem* FItem = nullptr;
   std::vector<TRow> FRows;
   int FSelected = -1;
+  std::unordered_set<int64_t> FFingersDown;  // fingers that touched while the menu was open
   int FWidth = 0;
   int FHeight = 0;
 };

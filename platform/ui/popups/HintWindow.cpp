@@ -108,6 +108,7 @@ void THintController::TimerFired() {
 bool THintController::FilterEvent(const TBackendEvent& Event) {
   switch (Event.Kind) {
     case TBackendEventKind::MouseDown:
+    case TBackendEventKind::TouchDown:
     case TBackendEventKind::KeyDown:
       Hide();
       FDone = true;

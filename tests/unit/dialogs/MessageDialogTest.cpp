@@ -221,3 +221,31 @@ TEST(WrapText, BreaksAtSpacesInsideLongWordsAndAtLineBreaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fingers are input too: none reaches the other windows while the box shows, and a tap on OK closes it.
+TEST(MessageDialog, FingersReachNoOtherWindowAndATapOnOkClosesIt) {
+  TRig rig;
+  rig.form->Show();
+  std::vector<std::string> touched;
+  rig.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { touched.push_back("down"); };
+  rig.What = [&rig](TMessageDialog& B) {
+    const uint32_t main = rig.form->Window()->Id();
+    rig.Post(To(main, FingerEvent(K::TouchDown, 1, 10, 10)));
+    rig.Post(To(main, FingerEvent(K::TouchUp, 1, 10, 10)));
+    const TRect ok = B.ButtonRect();
+    const int x = (ok.Left + ok.Right) / 2, y = (ok.Top + ok.Bottom) / 2;
+    rig.Post(To(B.WindowId(), FingerEvent(K::TouchDown, 2, x, y)));
+    rig.Post(To(B.WindowId(), FingerEvent(K::TouchUp, 2, x, y)));
+    // Left for the form if the tap closed the box; the box would take it otherwise.
+    rig.Post(To(main, KeyEvent(K::KeyDown, 'B')));
+  };
+  ShowMessage("Hello");
+  EXPECT_EQ(rig.shown.size(), 1u);
+  EXPECT_TRUE(touched.empty());
+  rig.app.App->ProcessMessages();
+  EXPECT_EQ(rig.keys, std::vector<uint16_t>{'B'}) << "the tap on OK did not close the box";
+}
+
+}  // namespace

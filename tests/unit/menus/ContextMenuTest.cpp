@@ -540,3 +540,44 @@ TEST(MenuShortCuts, TheOpenMenuShowsEachItemsShortCutBesideItsCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger held still on a control opens its menu; that finger's lift chooses nothing, a tap on an item
+// runs it, and a touch outside closes the menu without reaching the control below.
+TEST(PopupMenuTouch, HoldOpensTheMenuItsLiftChoosesNothingATapRunsAnItem) {
+  TRig rig;
+  rig.a->SetPopupMenu(rig.menu);
+  auto finger = [&](K kind, int64_t id, int x, int y, uint32_t window = 0) {
+    TBackendEvent e = FingerEvent(kind, id, x, y);
+    e.WindowId = window ? window : rig.form->Window()->Id();
+    rig.app.Backend->Post(e);
+    rig.app.App->ProcessMessages();
+  };
+  finger(K::TouchDown, 1, 50, 60);
+  rig.app.Backend->Clock += 500;
+  rig.app.App->ProcessMessages();
+  const TMenuWindow* root = rig.Level(0);
+  ASSERT_NE(root, nullptr) << "held still, the finger opened the menu";
+  const TRect open = root->ItemRect(rig.open);
+  finger(K::TouchUp, 1, 50, 60, root->WindowId());
+  EXPECT_NE(rig.Level(0), nullptr) << "the lift of the finger that opened it closed it";
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "run &Open"), 0);
+  finger(K::TouchDown, 2, (open.Left + open.Right) / 2, (open.Top + open.Bottom) / 2, root->WindowId());
+  finger(K::TouchUp, 2, (open.Left + open.Right) / 2, (open.Top + open.Bottom) / 2, root->WindowId());
+  EXPECT_EQ(rig.log.back(), "run &Open");
+  EXPECT_EQ(rig.Level(0), nullptr);
+  // Open again; a touch outside closes it and reaches no control.
+  finger(K::TouchDown, 3, 50, 60);
+  rig.app.Backend->Clock += 500;
+  rig.app.App->ProcessMessages();
+  finger(K::TouchUp, 3, 50, 60, rig.Level(0)->WindowId());
+  rig.log.clear();
+  finger(K::TouchDown, 4, 200, 100);
+  finger(K::TouchUp, 4, 200, 100);
+  EXPECT_EQ(rig.Level(0), nullptr);
+  EXPECT_EQ(std::count_if(rig.log.begin(), rig.log.end(), [](const std::string& s) { return s.find("P:") == 0; }), 0)
+      << "the touch reached the control below the menu";
+}
+
+}  // namespace
