@@ -229,7 +229,10 @@ TEST(MessageDialog, FingersReachNoOtherWindowAndATapOnOkClosesIt) {
   TRig rig;
   rig.form->Show();
   std::vector<std::string> touched;
-  rig.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { touched.push_back("down"); };
+  auto* behind = new TWinControl(nullptr);
+  behind->SetParent(rig.form);
+  behind->SetBounds(0, 0, 50, 50);
+  behind->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { touched.push_back("down"); };
   rig.What = [&rig](TMessageDialog& B) {
     const uint32_t main = rig.form->Window()->Id();
     rig.Post(To(main, FingerEvent(K::TouchDown, 1, 10, 10)));
