@@ -59,7 +59,11 @@ TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
 void TCanvas::FillLocal(const TCanvasTarget& t, const TRect& local, uint32_t pixel) {
-  const TRect r = ToSurface(t, local.Left, local.Top, local.Right, local.Bottom).Intersect(t.Surface.BoundsRect());
+  FillDevice(t, ToSurface(t, local.Left, local.Top, local.Right, local.Bottom), pixel);
+}
+
+void TCanvas::FillDevice(const TCanvasTarget& t, const TRect& device, uint32_t pixel) {
+  const TRect r = device.Intersect(t.Surface.BoundsRect());
   if (r.IsEmpty()) return;
   FillClipped(t.Surface, *t.Clip, r, pixel);
   MarkChanged(*this, t, r);
@@ -211,11 +215,7 @@ void TCanvas::FillDeviceRow(const TRect& R, int Row, TColor Color) {
   const TRect d = ToSurface(t, R.Left, R.Top, R.Right, R.Bottom);
   const int64_t y = int64_t{d.Top} + Row;
   if (y < 0 || y >= t.Surface.Height) return;
-  const TRect row = TRect{d.Left, static_cast<int32_t>(y), d.Right, static_cast<int32_t>(y + 1)}.Intersect(
-      t.Surface.BoundsRect());
-  if (row.IsEmpty()) return;
-  FillClipped(t.Surface, *t.Clip, row, PixelOf(Color));
-  MarkChanged(*this, t, row);
+  FillDevice(t, {d.Left, static_cast<int32_t>(y), d.Right, static_cast<int32_t>(y + 1)}, PixelOf(Color));
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {

@@ -109,6 +109,7 @@ class TCanvas {
 
  private:
   void FillLocal(const TCanvasTarget& t, const TRect& local, uint32_t pixel);
+  void FillDevice(const TCanvasTarget& t, const TRect& device, uint32_t pixel);
 
   TPen FPen;
   TBrush FBrush;

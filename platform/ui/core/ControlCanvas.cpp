@@ -36,7 +36,10 @@ class TControlCanvas final : public TCanvas {
     if (FClipGeneration != form->LayoutGeneration()) {
       FClipGeneration = form->LayoutGeneration();
       FClip.Clear();
-      const TRegion paint = T.Scale.ToDevice(FPaintClip);
+      // At a scale of 1 the paint clip is its own device region; no copy is made of it.
+      TRegion scaled;
+      if (!T.Scale.IsOne()) scaled = T.Scale.ToDevice(FPaintClip);
+      const TRegion& paint = T.Scale.IsOne() ? FPaintClip : scaled;
       for (const TRect& r : paint.Rects())
         for (const TRect& v : visible.Rects())
           if (const TRect i = r.Intersect(v); !i.IsEmpty()) FClip.Include(i);

@@ -87,7 +87,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   DeviceSizeFromLogical();
   if (!FWindow) return;
-  FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
+  PlaceWindow();
   if (resized) NewBackSurface();
 }
 
@@ -97,7 +97,8 @@ void TCustomForm::DeviceSizeFromLogical() {
   // The logical screen is the whole logical pixels it holds; a full-screen window still covers all of it.
   if (FFullScreen && Application) {
     const TRect screen = Application->Backend().ScreenBounds();
-    if (Application->ScreenBounds().Width() == Width() && Application->ScreenBounds().Height() == Height()) {
+    const TRect logical = FScale.ToLogical(screen);
+    if (logical.Width() == Width() && logical.Height() == Height()) {
       FDeviceWidth = screen.Width();
       FDeviceHeight = screen.Height();
     }
@@ -110,8 +111,12 @@ void TCustomForm::ScaleChanged() {
   // Device regions worked out at the old scale.
   LayoutChanged();
   if (!FWindow) return;
-  FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
+  PlaceWindow();
   NewBackSurface();
+}
+
+void TCustomForm::PlaceWindow() {
+  FWindow->SetBounds(FScale.ToDevice(Left()), FScale.ToDevice(Top()), FDeviceWidth, FDeviceHeight);
 }
 
 void TCustomForm::NewBackSurface() {

@@ -150,6 +150,8 @@ class TCustomForm : public TWinControl {
   void WindowResized(int DeviceWidth, int DeviceHeight);
   // The device size that goes with the logical one: the screen's whole size in full screen.
   void DeviceSizeFromLogical();
+  // The window where the form's bounds put it, in device pixels.
+  void PlaceWindow();
   // The device pixels of the whole client area.
   TRect DeviceClientRect() const { return {0, 0, FDeviceWidth, FDeviceHeight}; }
   void HandlePointer(const TBackendEvent& Event);

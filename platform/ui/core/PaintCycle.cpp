@@ -108,15 +108,18 @@ void TCustomForm::PaintPending() {
   update.IntersectWith(ClientRect());
   const TSurface back = BackSurface();
   const uint32_t erase = ColorToPixel(ColorToRGB(Color()));
-  TRegion device = FScale.ToDevice(update);
+  // At a scale of 1 the update is its own device region, used as it is.
+  TRegion scaled;
   if (!FScale.IsOne()) {
+    scaled = FScale.ToDevice(update);
     // Device pixels past the last whole logical one belong to the form's colour too.
     const TRect edge{FScale.ToDevice(Width()), 0, FDeviceWidth, FDeviceHeight};
     const TRect bottom{0, FScale.ToDevice(Height()), FDeviceWidth, FDeviceHeight};
     const TRect bounds = update.BoundsRect();
-    if (bounds.Right >= Width() && !edge.IsEmpty()) device.Include(edge);
-    if (bounds.Bottom >= Height() && !bottom.IsEmpty()) device.Include(bottom);
+    if (bounds.Right >= Width() && !edge.IsEmpty()) scaled.Include(edge);
+    if (bounds.Bottom >= Height() && !bottom.IsEmpty()) scaled.Include(bottom);
   }
+  const TRegion& device = FScale.IsOne() ? update : scaled;
   for (const TRect& r : device.Rects()) FillClipped(back, device, r, erase);
   // Known before the controls draw, so that their drawing finds it covered already.
   FPresentRegion.Include(device);

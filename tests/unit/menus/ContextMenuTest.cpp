@@ -581,3 +581,36 @@ TEST(PopupMenuTouch, HoldOpensTheMenuItsLiftChoosesNothingATapRunsAnItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// At a device scale the menu's window has the scale's pixels to each of its own, and opens at the
+// pointer's device position; its items are chosen by the logical position in it.
+TEST(PopupMenuPointer, AtScale2TheMenuWindowHasTwiceThePixelsAndTakesLogicalPositions) {
+  TRig rig;
+  rig.app.App->SetScale(TDeviceScale(2));
+  rig.a->SetPopupMenu(rig.menu);
+  rig.RightClick(2 * 50, 2 * 60);
+  const TMenuWindow* root = rig.Level(0);
+  ASSERT_NE(root, nullptr);
+  const TRect logical = root->BoundsRect();
+  const TRect device = rig.WindowOf(root)->Bounds();
+  EXPECT_EQ(device.Width(), 2 * logical.Width());
+  EXPECT_EQ(device.Height(), 2 * logical.Height());
+  EXPECT_EQ(device.Left, 2 * logical.Left);
+  // The form's client origin is at (100, 50) on the screen.
+  EXPECT_EQ(logical.Left, 100 + 50);
+  EXPECT_EQ(logical.Top, 50 + 60);
+  rig.log.clear();
+  const TRect r = root->ItemRect(rig.closeItem);
+  TBackendEvent e = rig.pointer.Event(K::MouseDown, (r.Left + r.Right), (r.Top + r.Bottom));  // the middle, doubled
+  e.WindowId = root->WindowId();
+  rig.app.Backend->Post(e);
+  e = rig.pointer.Event(K::MouseUp, (r.Left + r.Right), (r.Top + r.Bottom));
+  e.WindowId = root->WindowId();
+  rig.app.Backend->Post(e);
+  rig.app.App->ProcessMessages();
+  EXPECT_EQ(rig.log.back(), "run &Close");
+}
+
+}  // namespace
