@@ -60,6 +60,10 @@ struct TBackendEvent {
   int64_t Finger = 0;  // Touch*: the finger, the same from its touch down to its lift
 };
 
+inline bool IsTouchEvent(const TBackendEvent& Event) {
+  return Event.Kind >= TBackendEventKind::TouchDown && Event.Kind <= TBackendEventKind::TouchCancel;
+}
+
 // A finger's event as the left button's, for what treats a touch as a click (menus, boxes); false for
 // other events.
 inline bool TouchAsLeftButton(const TBackendEvent& Touch, TBackendEvent& Mouse) {

@@ -127,6 +127,9 @@ class TCustomForm : public TWinControl {
   TControl* ControlUnderPointer() const { return FHover; }
   // The pointer as the last pointer event on the window left it, in client coordinates.
   TPoint PointerPos() const { return FPointer; }
+  // The finger whose press the form is handing to a control now, if any: a drag that the press begins
+  // follows that finger instead of the mouse.
+  bool FingerPressing(int64_t& Finger, TPoint& At) const;
   // Finds the control under the pointer again and tells the old and the new one.
   void UpdateHover();
   // Moves the focus to the next (or previous) focusable control in tab order.
@@ -157,6 +160,8 @@ class TCustomForm : public TWinControl {
   void HandlePointer(const TBackendEvent& Event);
   void HandleTouch(const TBackendEvent& Event);
   bool HeldByFinger(const TControl* Control) const;
+  // A finger's press, told to the control as the left button's.
+  void PressByFinger(TControl* Control, int64_t Finger, TPoint At, WPARAM Keys);
   // Two fingers on one control: their gesture, sent to it as CM_GESTURE.
   struct TPinch {
     TControl* Control = nullptr;
@@ -193,6 +198,11 @@ class TCustomForm : public TWinControl {
     TPoint Start, At;
   } FHold;
   TTimer* FHoldTimer = nullptr;
+  struct TFingerPress {
+    bool Active = false;
+    int64_t Finger = 0;
+    TPoint At;
+  } FFingerPress;
   TPoint FPointer;
   bool FPointerInside = false;
   // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some

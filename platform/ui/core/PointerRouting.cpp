@@ -47,7 +47,8 @@ TControl* TCustomForm::ControlAtPos(TPoint P) const {
 void TCustomForm::ShowCursorOf(const TControl* Control) {
   TCursor shape = Control ? Control->Cursor() : Cursor();
   // A drag shows its own shape wherever the pointer is.
-  if (const IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->Started())
+  if (const IDragService* drag = Application ? Application->DragService() : nullptr;
+      drag && drag->Started() && !drag->FollowsFinger())
     shape = drag->Cursor();
   if (FWindow) FWindow->SetCursor(SystemCursor(shape));
 }
@@ -145,6 +146,11 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
     const WPARAM keys = MouseKeys(Msg == WM_LBUTTONUP ? 0 : 1, Event.Modifiers);
     target->Perform(Msg, keys, PointToLParam(p.X - o.X, p.Y - o.Y));
   };
+  IDragService* drag = Application ? Application->DragService() : nullptr;
+  if (drag && drag->HandlePointer(this, Event)) {
+    if (forget.Lifted) FTouches.erase(Event.Finger);
+    return;
+  }
   if (Event.Kind == TBackendEventKind::TouchDown) {
     // More than one finger is no hold.
     DisarmHold();
@@ -152,7 +158,8 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
     bool enabled = target != nullptr;
     for (const TControl* c = target; c && c != this; c = c->Parent()) enabled = enabled && c->Enabled();
     FTouches[Event.Finger] = nullptr;
-    if (!enabled || target == FCapture) return;
+    // The control being dragged is the drag's until it ends.
+    if (!enabled || target == FCapture || (drag && drag->Source() == target)) return;
     int64_t first = 0;
     int fingers = 0;
     for (const auto& [finger, control] : FTouches)
@@ -168,7 +175,9 @@ void TCustomForm::HandleTouch(const TBackendEvent& Event) {
     if (fingers > 0) return;
     FTouches[Event.Finger] = target;
     if (FTouches.size() == 1) ArmHold(Event.Finger, at);
-    send(target, WM_LBUTTONDOWN, at);
+    PressByFinger(target, Event.Finger, at, MouseKeys(1, Event.Modifiers));
+    // A drag that the press began is no hold.
+    if (drag && drag->Source() == target && FHold.Finger == Event.Finger) DisarmHold();
     return;
   }
   if (FHold.Armed && FHold.Finger == Event.Finger) {
@@ -247,10 +256,23 @@ void TCustomForm::EndPinch(TPinch& Pinch, int64_t Lifted) {
   FTouches.erase(Lifted);
   const auto it = FTouches.find(other);
   if (it == FTouches.end() || it->second != control) return;  // the gesture freed it
-  const TPoint at = FFingerAt[other];
-  const TPoint o = control->FormOrigin();
-  control->Perform(WM_LBUTTONDOWN, MouseKeys(1, 0), PointToLParam(at.X - o.X, at.Y - o.Y));
+  PressByFinger(control, other, FFingerAt[other], MouseKeys(1, 0));
   control->Perform(WM_CANCELMODE, 0, 0);
+}
+
+void TCustomForm::PressByFinger(TControl* Control, int64_t Finger, TPoint At, WPARAM Keys) {
+  const TFingerPress outer = FFingerPress;
+  FFingerPress = {true, Finger, At};
+  const TPoint o = Control->FormOrigin();
+  Control->Perform(WM_LBUTTONDOWN, Keys, PointToLParam(At.X - o.X, At.Y - o.Y));
+  FFingerPress = outer;
+}
+
+bool TCustomForm::FingerPressing(int64_t& Finger, TPoint& At) const {
+  if (!FFingerPress.Active) return false;
+  Finger = FFingerPress.Finger;
+  At = FFingerPress.At;
+  return true;
 }
 
 void TCustomForm::ArmHold(int64_t Finger, TPoint At) {

@@ -34,9 +34,11 @@ class IDragService {
   // A drag is on and past its threshold; its pointer shape is Cursor().
   virtual bool Started() const = 0;
   virtual TCursor Cursor() const = 0;
+  // The drag follows a finger, not the mouse: the pointer's shape is not its to show.
+  virtual bool FollowsFinger() const = 0;
   virtual void Begin(TControl* Source, bool Immediate, int Threshold) = 0;
   virtual void End(bool Drop) = 0;
-  // Events of the form's window; true when the drag used them up.
+  // Pointer and touch events of the form's window; true when the drag used them up.
   virtual bool HandlePointer(TCustomForm* Form, const TBackendEvent& Event) = 0;
   virtual bool HandleKey(const TBackendEvent& Event) = 0;
 };

@@ -38,7 +38,9 @@ void TDragSession::Begin(TControl* Source, bool Immediate, int Threshold) {
   FForm = form;
   FDock = Source->DragKind() == dkDock;
   FThreshold = Threshold < 0 ? kDragThreshold : Threshold;
-  FStart = FPos = form->PointerPos();
+  FByFinger = form->FingerPressing(FFinger, FStart);
+  if (!FByFinger) FStart = form->PointerPos();
+  FPos = FStart;
   FMoving = false;
   FTarget = nullptr;
   FAccepted = false;
@@ -117,7 +119,7 @@ void TDragSession::MoveTo(TPoint P) {
 }
 
 void TDragSession::ShowShape() {
-  if (!FForm) return;
+  if (!FForm || FByFinger) return;
   // The form shows the shape of the control that owns the pointer: the capture, else the one under it.
   TControl* shown = FForm->MouseCapture() ? FForm->MouseCapture() : FForm->ControlUnderPointer();
   FForm->CursorChanged(shown ? shown : FForm);
@@ -177,21 +179,36 @@ void TDragSession::End(bool Drop) {
   }
 }
 
+void TDragSession::Follow(TPoint P) {
+  if (!FMoving && std::abs(P.X - FStart.X) < FThreshold && std::abs(P.Y - FStart.Y) < FThreshold) {
+    FPos = P;
+    return;
+  }
+  FMoving = true;
+  MoveTo(P);
+}
+
+void TDragSession::Release(TPoint P) {
+  if (FMoving && (P.X != FPos.X || P.Y != FPos.Y)) MoveTo(P);
+  End(true);
+}
+
 bool TDragSession::HandlePointer(TCustomForm* Form, const TBackendEvent& Event) {
   if (!FSource || Form != FForm) return false;
+  const TPoint p{Event.X, Event.Y};
+  if (FByFinger) {
+    // Other fingers and the mouse go on with what they do.
+    if (!IsTouchEvent(Event) || Event.Finger != FFinger) return false;
+    switch (Event.Kind) {
+      case TBackendEventKind::TouchMove: Follow(p); return true;
+      case TBackendEventKind::TouchUp: Release(p); return true;
+      case TBackendEventKind::TouchCancel: End(false); return true;
+      default: return false;
+    }
+  }
   switch (Event.Kind) {
-    case TBackendEventKind::MouseMove:
-      if (!FMoving && std::abs(Event.X - FStart.X) < FThreshold && std::abs(Event.Y - FStart.Y) < FThreshold) {
-        FPos = {Event.X, Event.Y};
-        return true;
-      }
-      FMoving = true;
-      MoveTo({Event.X, Event.Y});
-      return true;
-    case TBackendEventKind::MouseUp:
-      if (FMoving && (Event.X != FPos.X || Event.Y != FPos.Y)) MoveTo({Event.X, Event.Y});
-      End(true);
-      return true;
+    case TBackendEventKind::MouseMove: Follow(p); return true;
+    case TBackendEventKind::MouseUp: Release(p); return true;
     case TBackendEventKind::MouseDown: return true;
     case TBackendEventKind::PointerLeftWindow:
       if (FMoving) MoveTo({-1, -1});

@@ -20,6 +20,7 @@ class TDragSession final : public TObject, public IDragService, public IControlO
   TControl* Source() const override { return FSource; }
   bool Started() const override { return FSource != nullptr && FMoving; }
   TCursor Cursor() const override;
+  bool FollowsFinger() const override { return FSource != nullptr && FByFinger; }
 
   void Begin(TControl* Source, bool Immediate, int Threshold) override;
   void End(bool Drop) override;
@@ -34,12 +35,17 @@ class TDragSession final : public TObject, public IDragService, public IControlO
   bool Over(TControl* Target, TDragState State);
   TObject* SourceArgument() const;
   void ShowShape();
+  void Follow(TPoint P);
+  void Release(TPoint P);
 
   TControl* FSource = nullptr;
   TCustomForm* FForm = nullptr;
   bool FDock = false;
   bool FMoving = false;  // past the threshold
   int FThreshold = kDragThreshold;
+  // Begun by a finger's press: that finger moves and ends it, and the mouse goes on as before.
+  bool FByFinger = false;
+  int64_t FFinger = 0;
   TPoint FStart;
   TPoint FPos;
   TDragObject* FObject = nullptr;

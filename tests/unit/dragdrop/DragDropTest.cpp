@@ -68,6 +68,7 @@ struct TRig {
     window = app.Backend->LastWindow();
   }
   void Send(K Kind, int X, int Y) { SendEvent(app, form, pointer.Event(Kind, X, Y)); }
+  void Finger(K Kind, int64_t Id, int X, int Y) { SendEvent(app, form, FingerEvent(Kind, Id, X, Y)); }
   void Key(uint16_t Vk) {
     SendEvent(app, form, KeyEvent(K::KeyDown, Vk));
     SendEvent(app, form, KeyEvent(K::KeyUp, Vk));
@@ -215,22 +216,106 @@ TEST(DragManual, EndDragFromCodeDropsOrCancels) {
 }
 
 TEST(DragAndTheButton, ManualModeLeavesTheButtonsOwnDraggingAutomaticTakesIt) {
-  for (const TDragMode mode : {dmManual, dmAutomatic}) {
-    TRig rig;
-    auto* button = new TVOLPDesignButton(nullptr);
-    button->SetParent(rig.form);
-    button->SetBounds(20, 110, 100, 60);
-    button->SetDragMode(mode);
-    rig.Send(K::MouseMove, 60, 140);
-    rig.Send(K::MouseDown, 60, 140);
-    rig.Send(K::MouseMove, 90, 150);
-    rig.Send(K::MouseUp, 90, 150);
-    if (mode == dmManual) {
-      EXPECT_EQ(button->BoundsRect(), Bounds(50, 120, 100, 60));
-    } else {
-      EXPECT_EQ(button->BoundsRect(), Bounds(20, 110, 100, 60));
-      EXPECT_FALSE(button->Dragging());
+  for (const bool finger : {false, true})
+    for (const TDragMode mode : {dmManual, dmAutomatic}) {
+      SCOPED_TRACE(finger ? "finger" : "mouse");
+      TRig rig;
+      auto* button = new TVOLPDesignButton(nullptr);
+      button->SetParent(rig.form);
+      button->SetBounds(20, 110, 100, 60);
+      button->SetDragMode(mode);
+      if (finger) {
+        rig.Finger(K::TouchDown, 3, 60, 140);
+        rig.Finger(K::TouchMove, 3, 90, 150);
+        rig.Finger(K::TouchUp, 3, 90, 150);
+      } else {
+        rig.Send(K::MouseMove, 60, 140);
+        rig.Send(K::MouseDown, 60, 140);
+        rig.Send(K::MouseMove, 90, 150);
+        rig.Send(K::MouseUp, 90, 150);
+      }
+      if (mode == dmManual) {
+        EXPECT_EQ(button->BoundsRect(), Bounds(50, 120, 100, 60));
+      } else {
+        EXPECT_EQ(button->BoundsRect(), Bounds(20, 110, 100, 60));
+        EXPECT_FALSE(button->Dragging());
+      }
     }
+}
+
+// A drag begun by a finger's press follows that finger alone; the mouse and the other fingers go on with
+// what they do, and no pointer shape changes for it.
+TEST(DragByFinger, FollowsItsFingerBesideTheMouse) {
+  TRig rig;
+  rig.s->SetDragMode(dmAutomatic);
+  rig.Send(K::MouseMove, 290, 190);
+  rig.Finger(K::TouchDown, 7, 50, 50);
+  EXPECT_TRUE(rig.s->Dragging());
+  rig.Finger(K::TouchMove, 7, 160, 30);
+  // The mouse clicks N meanwhile, and another finger taps T: neither moves the drag.
+  rig.Send(K::MouseMove, 170, 150);
+  rig.Send(K::MouseDown, 170, 150);
+  rig.Send(K::MouseUp, 170, 150);
+  rig.Finger(K::TouchDown, 8, 220, 90);
+  rig.Finger(K::TouchMove, 8, 225, 95);
+  rig.Finger(K::TouchUp, 8, 225, 95);
+  EXPECT_EQ(rig.window->Cursor(), TSystemCursor::Arrow);
+  rig.Finger(K::TouchMove, 7, 170, 40);
+  rig.Finger(K::TouchUp, 7, 170, 40);
+  EXPECT_FALSE(rig.s->Dragging());
+  EXPECT_EQ(rig.window->Cursor(), TSystemCursor::Arrow);
+  EXPECT_EQ(rig.log, (TLog{"S start", "S over enter 30,30 from S", "S over leave 140,10 from S",
+                           "T over enter 10,10 from S", "N down 20,30", "N click", "N up 20,30", "T down 70,70",
+                           "T click", "T up 75,75", "T over move 20,20 from S", "T over leave 20,20 from S",
+                           "T drop 20,20 from S", "S end T 20,20"}));
+}
+
+TEST(DragByFinger, ACancelledTouchEndsItWithoutADrop) {
+  TRig rig;
+  rig.s->SetDragMode(dmAutomatic);
+  rig.Finger(K::TouchDown, 7, 50, 50);
+  rig.Finger(K::TouchMove, 7, 170, 40);
+  rig.log.clear();
+  rig.Finger(K::TouchCancel, 7, 170, 40);
+  EXPECT_FALSE(rig.s->Dragging());
+  EXPECT_EQ(rig.log, (TLog{"T over leave 20,20 from S", "S end nil 0,0"}));
+  // The finger is forgotten: S takes a new press.
+  rig.Finger(K::TouchDown, 9, 50, 50);
+  EXPECT_TRUE(rig.s->Dragging());
+}
+
+// A second finger on the dragged control neither presses it nor starts a pinch, and a finger that stays
+// still while it drags opens no context menu.
+TEST(DragByFinger, NoPinchAndNoHoldOnTheDraggedControl) {
+  for (const bool byFinger : {true, false}) {
+    SCOPED_TRACE(byFinger ? "dragged by a finger" : "dragged by the mouse");
+    TRig rig;
+    rig.s->SetDragMode(dmAutomatic);
+    int popups = 0;
+    int gestures = 0;
+    rig.s->OnContextPopup = [&](TObject*, TPoint, bool& Handled) {
+      ++popups;
+      Handled = true;
+    };
+    rig.s->OnGesture = [&](TObject*, const TGestureEventInfo&, bool&) { ++gestures; };
+    if (byFinger)
+      rig.Finger(K::TouchDown, 1, 50, 50);
+    else
+      rig.Send(K::MouseDown, 50, 50);
+    rig.Finger(K::TouchDown, 2, 60, 60);
+    rig.Finger(K::TouchMove, 2, 170, 40);
+    rig.app.Backend->Clock += 600;
+    rig.app.App->ProcessMessages();
+    rig.Finger(K::TouchUp, 2, 170, 40);
+    EXPECT_TRUE(rig.s->Dragging());
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(gestures, 0);
+    EXPECT_EQ(rig.log, (TLog{"S start", "S over enter 30,30 from S"}));
+    if (byFinger)
+      rig.Finger(K::TouchUp, 1, 50, 50);
+    else
+      rig.Send(K::MouseUp, 50, 50);
+    EXPECT_FALSE(rig.s->Dragging());
   }
 }
 
