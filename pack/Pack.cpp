@@ -36,8 +36,12 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
 
     TSetPlan plan = PlanSet(static_cast<int>(inputs.size()));
     if (inputs.size() > static_cast<size_t>(kSetSize)) {
+      // A few names say which; thousands would only bury the rest of the output.
+      constexpr size_t kNamed = 10;
+      const size_t left = inputs.size() - kSetSize;
       Err << "picture-board-pack: warning: a set holds " << kSetSize << " pictures; left out:";
-      for (size_t i = kSetSize; i < inputs.size(); ++i) Err << " " << inputs[i].string();
+      for (size_t i = kSetSize; i < inputs.size() && i < kSetSize + kNamed; ++i) Err << " " << inputs[i].string();
+      if (left > kNamed) Err << " and " << left - kNamed << " more";
       Err << "\n";
     }
     TSetWriter writer{fs::path(Run.Folder)};
@@ -56,6 +60,7 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[plan.Source[n - 1]]);
     }
     writer.Commit();
+    for (const std::string& w : writer.Warnings()) Err << "picture-board-pack: warning: " << w << "\n";
 
     if (plan.Used < kSetSize) {
       Err << "picture-board-pack: " << plan.Used << (plan.Used == 1 ? " picture" : " pictures")

@@ -18,6 +18,17 @@ bool HasPictureExtension(const fs::path& File) {
                       [&ext](const char* e) { return ext == e; }) != std::end(kExtensions);
 }
 
+std::string NotAFileReason(const fs::file_status& Status) {
+  switch (Status.type()) {
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::directory: return "a folder";
+    default: return "not a plain file";
+  }
+}
+
 std::vector<fs::path> CollectInputs(const std::vector<std::string>& Names, std::vector<std::string>& Warnings) {
   std::vector<fs::path> inputs;
   for (const std::string& name : Names) {
@@ -30,6 +41,8 @@ std::vector<fs::path> CollectInputs(const std::vector<std::string>& Names, std::
                                           : std::string("no such file or folder")));
     }
     if (!fs::is_directory(st)) {
+      // Reading a FIFO waits for a writer forever, a device never ends: only files hold pictures.
+      if (!fs::is_regular_file(st)) throw EPackError(name + ": " + NotAFileReason(st) + ", not a picture file");
       inputs.push_back(p);
       continue;
     }

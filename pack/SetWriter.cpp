@@ -1,14 +1,16 @@
 #include "pack/SetWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 #include "pack/PackError.h"
 #include "pack/PictureSet.h"
@@ -19,6 +21,20 @@ namespace {
 
 std::string Reason(int Error) { return std::strerror(Error); }
 
+// What a termination signal's handler needs to remove the staging folder: plain data only.
+std::atomic<int> gStagingFd{-1};
+std::atomic<int> gStagingParentFd{-1};
+std::atomic<bool> gCommitted{false};
+char gStagingName[NAME_MAX + 1];
+char gStagedNames[2 * kSetSize][12];  // "N.bmp" and "2x/N.bmp": all a staging folder of ours holds
+
+void PrepareStagedNames() {
+  for (int n = 1; n <= kSetSize; ++n) {
+    std::snprintf(gStagedNames[n - 1], sizeof gStagedNames[0], "%d.bmp", n);
+    std::snprintf(gStagedNames[kSetSize + n - 1], sizeof gStagedNames[0], "%s/%d.bmp", kDoubleSizeFolder, n);
+  }
+}
+
 // The folder's own entry on the disk, so a rename survives a power cut.
 void SyncFolder(const fs::path& Folder) {
   int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -27,37 +43,115 @@ void SyncFolder(const fs::path& Folder) {
   ::close(fd);
 }
 
-fs::path MakeStaging(const fs::path& Folder, const char* Kind) {
+std::string StagingPrefix(const fs::path& Folder, const char* Kind) {
   std::string name = ".";  // appended piecewise: GCC 12 at -O3 warns falsely about "." + a string
   name += Folder.filename().string();
   name += Kind;
-  name += "-XXXXXX";
-  std::string pattern = (Folder.parent_path() / name).string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) {
-    throw EPackError("cannot make a folder beside " + Folder.string() + ": " + Reason(errno));
-  }
-  return fs::path(buf.data());
+  name += "-";
+  return name;
 }
 
-// Refuses a folder holding anything but pictures 1.bmp to 20.bmp and, at the top, their double-size folder.
-void CheckHoldsOnlyASet(const fs::path& Folder, bool Top) {
+// A folder that a run of this tool made for Folder: ".NAME.new-XXXXXX" or ".NAME.old-XXXXXX".
+bool IsStagingName(const std::string& Name, const fs::path& Folder) {
+  for (const char* kind : {".new", ".old"}) {
+    const std::string prefix = StagingPrefix(Folder, kind);
+    if (Name.size() == prefix.size() + 6 && Name.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+bool IsPlainFile(const fs::directory_entry& E) {
+  std::error_code ec;
+  return fs::is_regular_file(E.symlink_status(ec));
+}
+
+bool IsPlainFolder(const fs::directory_entry& E) {
+  std::error_code ec;
+  return fs::is_directory(E.symlink_status(ec));
+}
+
+// Removes the pictures of a set and its double-size folder from Folder, then Folder itself if that left
+// it empty; anything else stays. True when Folder is gone.
+bool RemoveSetFolder(const fs::path& Folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(Folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (TSetWriter::IsSetFileName(name) && IsPlainFile(*it)) {
+      fs::remove(it->path(), ec);
+      ec.clear();
+    } else if (name == kDoubleSizeFolder && IsPlainFolder(*it)) {
+      RemoveSetFolder(it->path());
+    }
+  }
+  return ::rmdir(Folder.c_str()) == 0;
+}
+
+// Refuses a folder holding anything but pictures 1.bmp to 20.bmp and, at the top, their double-size
+// folder. Own is the staging folder of this run when it lies inside.
+void CheckHoldsOnlyASet(const fs::path& Folder, bool Top, const std::string& Own = {}) {
   std::error_code ec;
   fs::directory_iterator it(Folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
-    const bool doubles = Top && name == kDoubleSizeFolder && it->is_directory() && !it->is_symlink();
-    if (doubles) {
+    if (Top && !Own.empty() && name == Own) continue;
+    if (Top && name == kDoubleSizeFolder && IsPlainFolder(*it)) {
       CheckHoldsOnlyASet(it->path(), false);
       continue;
     }
-    if (!TSetWriter::IsSetFileName(name) || !it->is_regular_file()) {
+    if (!TSetWriter::IsSetFileName(name) || !IsPlainFile(*it)) {
       throw EPackError(Folder.string() + " holds other things than a picture set (" + name +
                        "); it would be replaced whole, so give an empty or a new folder with --into");
     }
   }
   if (ec) throw EPackError(Folder.string() + ": " + ec.message());
+}
+
+// Staging folders of Folder's that earlier runs left in Where: those that no running tool holds (its
+// lock) lose the pictures they hold and go, when nothing else is in them.
+void RemoveLeftStaging(const fs::path& Where, const fs::path& Folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(Where, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (!IsStagingName(it->path().filename().string(), Folder) || !IsPlainFolder(*it)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveSetFolder(it->path());
+    ::close(fd);
+  }
+}
+
+// The termination signals wait while the set is being swapped in, so that the swap is never cut half-way
+// and the handler never removes a folder that has just become the set. Any thread may take a signal
+// (the picture library's workers too), so the handler itself asks.
+std::atomic<bool> gSwapping{false};
+std::atomic<int> gPendingSignal{0};
+
+void OnTerminationSignal(int Signal) {
+  if (gSwapping.load()) {
+    gPendingSignal = Signal;
+    return;
+  }
+  const bool replaced = TSetWriter::AbandonFromSignal();
+  const char* text = replaced ? "picture-board-pack: stopped; the new set is in place\n"
+                              : "picture-board-pack: stopped; the set was not changed\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+  ::_exit(128 + Signal);
+}
+
+class TSignalsHeld {
+ public:
+  TSignalsHeld() { gSwapping = true; }
+  ~TSignalsHeld() {
+    gSwapping = false;
+    if (const int s = gPendingSignal.exchange(0)) OnTerminationSignal(s);
+  }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+};
+
+bool IsMountPoint(const fs::path& Folder) {
+  struct stat self {}, parent {};
+  if (::stat(Folder.c_str(), &self) != 0 || ::stat(Folder.parent_path().c_str(), &parent) != 0) return false;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
 }  // namespace
@@ -75,6 +169,25 @@ bool TSetWriter::IsSetFileName(const std::string& Name) {
   return n >= 1 && n <= kSetSize && ext == ".bmp";
 }
 
+void TSetWriter::EndOnTerminationSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, s);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
+}
+
+bool TSetWriter::AbandonFromSignal() {
+  const int fd = gStagingFd.exchange(-1);
+  if (fd >= 0) {
+    for (const char* name : gStagedNames) ::unlinkat(fd, name, 0);
+    ::unlinkat(fd, kDoubleSizeFolder, AT_REMOVEDIR);
+    const int parent = gStagingParentFd.load();
+    if (parent >= 0) ::unlinkat(parent, gStagingName, AT_REMOVEDIR);
+  }
+  return gCommitted.load();
+}
+
 TSetWriter::TSetWriter(const fs::path& Folder) {
   std::error_code ec;
   fs::path folder = fs::absolute(Folder, ec).lexically_normal();
@@ -87,27 +200,70 @@ TSetWriter::TSetWriter(const fs::path& Folder) {
   }
   FFolder = folder;
   fs::file_status st = fs::status(FFolder, ec);
-  if (fs::exists(st)) {
-    if (!fs::is_directory(st)) throw EPackError(FFolder.string() + " is not a folder");
+  const bool exists = fs::exists(st);
+  if (exists && !fs::is_directory(st)) throw EPackError(FFolder.string() + " is not a folder");
+  if (!exists) {
+    fs::create_directories(FFolder.parent_path(), ec);
+    if (ec) throw EPackError("cannot make the folder " + FFolder.parent_path().string() + ": " + ec.message());
+  }
+  // The root of a mounted drive cannot be renamed, and the folder above it is seldom the user's to write.
+  FInside = exists && (FFolder == FFolder.root_path() || IsMountPoint(FFolder) ||
+                       ::access(FFolder.parent_path().c_str(), W_OK) != 0);
+  RemoveLeftStaging(FFolder.parent_path(), FFolder);
+  if (exists) {
+    RemoveLeftStaging(FFolder, FFolder);
     CheckHoldsOnlyASet(FFolder, true);
   }
-  fs::create_directories(FFolder.parent_path(), ec);
-  if (ec) throw EPackError("cannot make the folder " + FFolder.parent_path().string() + ": " + ec.message());
-  FStaging = MakeStaging(FFolder, ".new");
+  PrepareStagedNames();
+  gCommitted = false;
+}
+
+TSetWriter::~TSetWriter() {
+  if (FStagingFd < 0) return;
+  gStagingFd = -1;
+  gStagingParentFd = -1;
+  if (!FCommitted) {
+    std::error_code ec;
+    fs::remove_all(FStaging, ec);
+  }
+  ::close(FParentFd);
+  ::close(FStagingFd);
+}
+
+void TSetWriter::MakeStaging() {
+  const fs::path where = FInside ? FFolder : FFolder.parent_path();
+  std::string pattern = (where / (StagingPrefix(FFolder, ".new") + "XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) {
+    throw EPackError(std::string("cannot make a folder ") + (FInside ? "in " : "beside ") + FFolder.string() + ": " +
+                     Reason(errno));
+  }
+  FStaging = fs::path(buf.data());
   // mkdtemp keeps the folder to its owner; a picture folder is as open as any other the user makes.
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::chmod(FStaging.c_str(), 0777 & ~mask);
-}
-
-TSetWriter::~TSetWriter() {
-  if (!FCommitted && !FStaging.empty()) {
-    std::error_code ec;
-    fs::remove_all(FStaging, ec);
+  // Held until the end: a later run leaves alone a staging folder that a running one holds.
+  const int fd = ::open(FStaging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int parent = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || parent < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    if (parent >= 0) ::close(parent);
+    if (fd >= 0) ::close(fd);
+    ::rmdir(FStaging.c_str());
+    throw EPackError("cannot use the folder " + FStaging.string() + ": " + Reason(e));
   }
+  FStagingFd = fd;
+  FParentFd = parent;
+  std::snprintf(gStagingName, sizeof gStagingName, "%s", FStaging.filename().c_str());
+  gCommitted = false;
+  gStagingParentFd = parent;
+  gStagingFd = fd;
 }
 
 void TSetWriter::Write(const std::string& Name, const std::string& Bytes) {
+  if (FStagingFd < 0) MakeStaging();
   fs::path file = FStaging / Name;
   // A picture of the double-size folder: the folder is made with the first one.
   if (file.parent_path() != FStaging) {
@@ -135,50 +291,127 @@ void TSetWriter::Write(const std::string& Name, const std::string& Bytes) {
 }
 
 void TSetWriter::Commit() {
+  if (FStagingFd < 0) MakeStaging();
+  const TSignalsHeld held;
   // The files reach the disk before the swap, so a power cut never leaves a set of empty files. One
   // flush of the whole file system costs one journal commit instead of one for each file; a full disk
   // may show only here.
-  int fd = ::open(FStaging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::syncfs(fd) != 0) {
-    int e = errno;
-    if (fd >= 0) ::close(fd);
-    throw EPackError("cannot write the new set beside " + FFolder.string() + ": " + Reason(e));
+  if (::syncfs(FStagingFd) != 0) {
+    throw EPackError("cannot write the new set " + std::string(FInside ? "in " : "beside ") + FFolder.string() +
+                     ": " + Reason(errno));
   }
-  ::close(fd);
+  // Something may have come into the folder while the pictures were made: it is not ours to throw away.
+  std::error_code ec;
+  if (fs::exists(FFolder, ec)) {
+    try {
+      CheckHoldsOnlyASet(FFolder, true, FInside ? FStaging.filename().string() : std::string());
+    } catch (const EPackError& e) {
+      throw EPackError(std::string(e.what()) + " (it changed while the set was made)");
+    }
+  }
+  try {
+    if (FInside)
+      ReplaceEachPicture();
+    else
+      SwapWhole();
+  } catch (const EPackError&) {
+    // Some pictures may be new already: a signal now must not take the rest away unsaid.
+    if (FCommitted) gStagingFd = -1;
+    throw;
+  }
+  // The folder the handler would empty is the set now, or its old pictures: nothing of it is the
+  // handler's any more.
+  gStagingFd = -1;
+  gCommitted = true;
+  SyncFolder(FInside ? FFolder : FFolder.parent_path());
+}
+
+void TSetWriter::SwapWhole() {
   if (::renameat2(AT_FDCWD, FStaging.c_str(), AT_FDCWD, FFolder.c_str(), RENAME_NOREPLACE) == 0) {
     FCommitted = true;
-  } else if (errno == EEXIST) {
-    // One step swaps the two folders, so at every moment Folder holds a whole set.
-    if (::renameat2(AT_FDCWD, FStaging.c_str(), AT_FDCWD, FFolder.c_str(), RENAME_EXCHANGE) == 0) {
+    return;
+  }
+  if (errno == EINVAL || errno == ENOSYS) {
+    // No atomic rename on this file system: a plain one, into a folder that is not there.
+    if (!fs::exists(FFolder)) {
+      if (::rename(FStaging.c_str(), FFolder.c_str()) != 0)
+        throw EPackError("cannot make " + FFolder.string() + ": " + Reason(errno));
       FCommitted = true;
-      std::error_code ec;
-      fs::remove_all(FStaging, ec);  // now the old set
-    } else if (errno == EINVAL || errno == ENOSYS) {
-      // A file system without the swap: two renames, the old set put back if the second fails.
-      fs::path old = MakeStaging(FFolder, ".old");
-      if (::rename(FFolder.c_str(), old.c_str()) != 0) {
-        int e = errno;
-        ::rmdir(old.c_str());
-        throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
-      }
-      if (::rename(FStaging.c_str(), FFolder.c_str()) != 0) {
-        int e = errno;
-        ::rename(old.c_str(), FFolder.c_str());
-        throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
-      }
-      FCommitted = true;
-      std::error_code ec;
-      fs::remove_all(old, ec);
-    } else {
-      throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+      return;
     }
+  } else if (errno != EEXIST) {
+    throw EPackError("cannot make " + FFolder.string() + ": " + Reason(errno));
+  }
+  fs::path old = FStaging;
+  // One step swaps the two folders, so at every moment Folder holds a whole set.
+  if (::renameat2(AT_FDCWD, FStaging.c_str(), AT_FDCWD, FFolder.c_str(), RENAME_EXCHANGE) == 0) {
+    FCommitted = true;
   } else if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the swap: two renames, the old set put back if the second fails.
+    std::string pattern = (FFolder.parent_path() / (StagingPrefix(FFolder, ".old") + "XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data()))
+      throw EPackError("cannot make a folder beside " + FFolder.string() + ": " + Reason(errno));
+    old = fs::path(buf.data());
+    if (::rename(FFolder.c_str(), old.c_str()) != 0) {
+      int e = errno;
+      ::rmdir(old.c_str());
+      throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
+    }
     if (::rename(FStaging.c_str(), FFolder.c_str()) != 0) {
-      throw EPackError("cannot make " + FFolder.string() + ": " + Reason(errno));
+      int e = errno;
+      ::rename(old.c_str(), FFolder.c_str());
+      throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
     }
     FCommitted = true;
   } else {
-    throw EPackError("cannot make " + FFolder.string() + ": " + Reason(errno));
+    throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
   }
-  SyncFolder(FFolder.parent_path());
+  // The old set: its pictures go; whatever else came into it in the last moment stays, and is named.
+  if (!RemoveSetFolder(old)) FWarnings.push_back("kept " + old.string() + ": it holds files this tool did not write");
+}
+
+// Each picture's file is replaced in one step, so every picture of the set is whole at every moment, old
+// or new; the double-size folder is swapped whole after them.
+void TSetWriter::ReplaceEachPicture() {
+  const int folder = ::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } closeFolder{folder};
+  for (int n = 1; n <= kSetSize; ++n) {
+    const std::string name = std::to_string(n) + ".bmp";
+    if (::renameat(FStagingFd, name.c_str(), folder, name.c_str()) != 0) {
+      if (n == 1) throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+      // Part of the set is new already: say so, since the old set is gone as a whole.
+      throw EPackError("cannot replace " + (FFolder / name).string() + ": " + Reason(errno) +
+                       "; pictures 1 to " + std::to_string(n - 1) + " are new");
+    }
+  }
+  FCommitted = true;
+  // The old set's pictures under names of another letter case.
+  std::error_code ec;
+  for (fs::directory_iterator it(FFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsSetFileName(name) && IsPlainFile(*it) && name != name.substr(0, name.find('.')) + ".bmp") {
+      std::error_code rec;
+      fs::remove(it->path(), rec);
+    }
+  }
+  const fs::path doubles = FFolder / kDoubleSizeFolder;
+  const fs::path newDoubles = FStaging / kDoubleSizeFolder;
+  if (fs::exists(newDoubles, ec)) {
+    if (::renameat2(AT_FDCWD, newDoubles.c_str(), AT_FDCWD, doubles.c_str(), RENAME_NOREPLACE) != 0) {
+      if (::renameat2(AT_FDCWD, newDoubles.c_str(), AT_FDCWD, doubles.c_str(), RENAME_EXCHANGE) != 0) {
+        // Without the swap: the old double-size pictures go, so that none stays beside a new picture.
+        RemoveSetFolder(doubles);
+        if (::rename(newDoubles.c_str(), doubles.c_str()) != 0)
+          FWarnings.push_back("cannot replace " + doubles.string() + ": " + Reason(errno));
+      }
+    }
+  }
+  if (!RemoveSetFolder(FStaging))
+    FWarnings.push_back("kept " + FStaging.string() + ": it holds files this tool did not write");
 }

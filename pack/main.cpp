@@ -7,6 +7,7 @@
 #include "pack/Pack.h"
 #include "pack/PackCommandLine.h"
 #include "pack/PictureLoader.h"
+#include "pack/SetWriter.h"
 
 #ifndef PB_VERSION
 #define PB_VERSION "0"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   run.Terminal = ::isatty(STDOUT_FILENO) == 1;
+  // Ctrl+C, a closed terminal or the session's end: the half-made set goes and the old one stays.
+  TSetWriter::EndOnTerminationSignals();
   if (!StartPictureLoader(argv[0])) {
     std::cerr << "picture-board-pack: the picture library libvips cannot start\n";
     return 1;

@@ -134,6 +134,54 @@ TEST(SetWriter, RefusesAFolderThatHoldsMoreThanASet) {
   EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"afile", "deeper", "doubles", "images", "inner"}));
 }
 
+// What came into the folder while the pictures were being made is not the tool's to throw away: the run
+// stops and changes nothing.
+TEST(SetWriter, AFileOrFolderThatAppearsDuringTheRunSurvivesIt) {
+  for (const bool folderAppears : {false, true}) {
+    TTempFolder tmp;
+    fs::path folder = tmp / "images";
+    WriteSet(folder, SetOf("old"));
+    TSetWriter w(folder);
+    for (const auto& [name, bytes] : SetOf("new")) w.Write(name, bytes);
+    if (folderAppears) {
+      fs::create_directory(folder / "holiday");
+      WriteBytes(folder / "holiday/beach.jpg", "mine");
+    } else {
+      WriteBytes(folder / "notes.txt", "mine");
+    }
+    try {
+      w.Commit();
+      ADD_FAILURE() << "committed over " << (folderAppears ? "holiday/" : "notes.txt");
+    } catch (const EPackError& e) {
+      EXPECT_NE(std::string(e.what()).find(folderAppears ? "holiday" : "notes.txt"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("changed while"), std::string::npos) << e.what();
+    }
+    auto expected = SetOf("old");
+    if (!folderAppears) expected["notes.txt"] = "mine";
+    auto now = Snapshot(folder);
+    now.erase("holiday");
+    EXPECT_EQ(now, expected);
+    if (folderAppears) {
+      EXPECT_EQ(ReadBytes(folder / "holiday/beach.jpg"), "mine");
+    }
+  }
+}
+
+// A termination signal's handler removes the staging folder with the few calls a handler may make.
+TEST(SetWriter, AbandonedFromASignalLeavesTheOldSetAndNothingBeside) {
+  TTempFolder tmp;
+  fs::path folder = tmp / "images";
+  WriteSet(folder, SetOf("old"));
+  TSetWriter w(folder);
+  EXPECT_FALSE(TSetWriter::AbandonFromSignal());  // nothing staged yet
+  w.Write("1.bmp", "new");
+  w.Write("2x/1.bmp", "new");
+  EXPECT_EQ(EntriesOf(tmp.Path()).size(), 2u);
+  EXPECT_FALSE(TSetWriter::AbandonFromSignal());
+  EXPECT_EQ(EntriesOf(tmp.Path()), std::vector<std::string>{"images"});
+  EXPECT_EQ(Snapshot(folder), SetOf("old"));
+}
+
 TEST(SetWriter, ALinkToTheSetStaysALink) {
   TTempFolder tmp;
   fs::path real = tmp / "real";
