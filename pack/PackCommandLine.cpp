@@ -5,7 +5,8 @@
 const char* const kPackUsage =
     "Usage: picture-board-pack [--into DIR] FILE|FOLDER...\n"
     "Makes the picture board's set of twenty pictures (1.bmp to 20.bmp) from photos and drawings:\n"
-    "JPEG, PNG, GIF, WebP, TIFF or BMP files, or folders of them (in name order, 2 before 10).\n"
+    "JPEG, PNG, GIF, WebP, TIFF, HEIF (HEIC, AVIF), SVG or BMP files, or folders of them (in name\n"
+    "order, 2 before 10). The kind is told by the content, not the name; nothing else is read.\n"
     "Each picture is shrunk to fit, turned upright and put on a see-through background. With more\n"
     "than twenty pictures the first twenty are used; with fewer they repeat to fill the set.\n"
     "The old set is replaced only when the whole new one has been made.\n"

@@ -10,8 +10,8 @@
 namespace fs = std::filesystem;
 
 bool HasPictureExtension(const fs::path& File) {
-  static const char* const kExtensions[] = {".jpg", ".jpeg", ".jpe", ".png", ".gif", ".webp",
-                                            ".tif", ".tiff", ".bmp", ".dib"};
+  static const char* const kExtensions[] = {".jpg", ".jpeg", ".jpe", ".png", ".gif", ".webp", ".tif", ".tiff",
+                                            ".bmp", ".dib", ".heic", ".heif", ".avif", ".svg"};
   std::string ext = File.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return std::find_if(std::begin(kExtensions), std::end(kExtensions),

@@ -187,7 +187,14 @@ void TBitmap::Load(TBmpInput& Input, const std::string& Name) {
   TBmpDecoder decoder(Input);
   const size_t count = static_cast<size_t>(decoder.Width()) * static_cast<size_t>(decoder.Height());
   TPixelCharge charge = TPixelCharge::Take(uint64_t{count} * 4, Name);
-  TPixelBuffer pixels(count, decoder.WritesEveryPixel() ? TPixelBuffer::pfWrittenNext : TPixelBuffer::pfZeroed);
+  TPixelBuffer pixels;
+  try {
+    pixels = TPixelBuffer(count, decoder.WritesEveryPixel() ? TPixelBuffer::pfWrittenNext : TPixelBuffer::pfZeroed);
+  } catch (const EOutOfResources&) {
+    // Within the budget, yet the system gives no more (a limit on the address space): say which picture.
+    throw EOutOfResources("Not enough memory for the picture " + Name + ": its " + IntToStr(decoder.Width()) +
+                          " x " + IntToStr(decoder.Height()) + " pixels cannot be had.");
+  }
   decoder.Decode(pixels.Data());
   PixelsChanged();
   FDouble.reset();

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +227,38 @@ TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
   }
   EXPECT_LT(BytesRead() - before, 64 * KiB);
   EXPECT_EQ(TPixelBuffer::MappedBytes(), mapped);
+}
+
+// In a child of the test: loads File with 16 MiB of address space left; exits 3 with the message when the
+// memory is refused.
+[[noreturn]] void LoadWithLittleAddressSpaceLeft(const std::string& File) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  uint64_t kib = 0;
+  while (status >> key && key != "VmSize:") status.ignore(256, '\n');
+  status >> kib;
+  const rlimit limit{kib * KiB + 16 * MiB, kib * KiB + 16 * MiB};
+  setrlimit(RLIMIT_AS, &limit);
+  TBitmap b;
+  try {
+    b.LoadFromFile(File);
+  } catch (const EOutOfResources& e) {
+    std::fprintf(stderr, "%s\n", e.Message().c_str());
+    std::exit(3);
+  }
+  std::exit(0);
+}
+
+// Within the budget, but the system has no more to give (a limit on the address space, as a parent or a
+// school's session may set): the message says which picture.
+TEST_F(PictureFilesTest, MemoryTheSystemRefusesIsNamedWithThePicture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+  const std::string file = WriteSparse("large.bmp", Header24(4096, 4096), 4096 * 4096 * 3 + 54);
+  EXPECT_EXIT(LoadWithLittleAddressSpaceLeft(file), testing::ExitedWithCode(3),
+              "Not enough memory for the picture \".*large.bmp\": its 4096 x 4096 pixels");
+#endif
 }
 
 // Files small enough to be read, refused after reading their headers only and before any pixel memory.
