@@ -127,7 +127,13 @@ uint64_t WholeImageBytes(const TLoaderKind& Kind, const vips::VImage& Header, co
   const bool interlaced = Header.get_typeof("interlaced") != 0 && Header.get_int("interlaced") != 0;
   const int pages = Header.get_typeof(VIPS_META_N_PAGES) != 0 ? Header.get_int(VIPS_META_N_PAGES) : 1;
   const std::string name = Kind.Name;
-  if (name == "JPEG") return interlaced ? samples * 2 : 0;  // progressive: every coefficient, 16 bits each
+  if (name == "JPEG") {
+    // Progressive: every coefficient, 16 bits each; colour halved both ways has a quarter of them.
+    if (!interlaced) return 0;
+    const bool halved = Header.get_typeof("jpeg-chroma-subsample") != 0 && Header.bands() == 3 &&
+                        std::string(Header.get_string("jpeg-chroma-subsample")).rfind("4:2:0", 0) == 0;
+    return halved ? pixels * 3 : samples * 2;
+  }
   if (name == "PNG") return interlaced ? samples * sampleBytes : 0;
   if (name == "GIF") return pixels * 4;
   if (name == "HEIF") return samples * sampleBytes * 2;  // the decoded planes and their RGB copy

@@ -90,6 +90,19 @@ TEST(PackRun, FillsTheSetFromOneTwentyOrTwentyFivePictures) {
   }
 }
 
+// Thousands of pictures in a folder: the warning names a few and counts the rest, on one short line.
+TEST(PackRun, ManyLeftOutPicturesAreCountedNotAllNamed) {
+  TTempFolder tmp;
+  std::vector<std::string> inputs = MakeInputs(tmp, 20);
+  for (int i = 0; i < 500; ++i) inputs.push_back(inputs[static_cast<size_t>(i % 20)]);
+  const TResult r = Pack(tmp / "set", inputs);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::string line = r.Err.substr(0, r.Err.find('\n'));
+  EXPECT_NE(line.find("left out: " + inputs[20] + " "), std::string::npos) << line;
+  EXPECT_NE(line.find(inputs[29] + " and 490 more"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 2000u);
+}
+
 TEST(PackRun, EachPictureHasItsDoubleWithTheSameKeyAtTwiceTheSizeAndPlace) {
   TTempFolder tmp;
   // A wide photo-like picture: a red frame round a blue field, so both sizes show where the figure ends.
