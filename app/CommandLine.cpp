@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include "platform/system/Translate.h"
+
 #ifndef PB_VERSION
 #define PB_VERSION "0"
 #endif
@@ -12,12 +14,15 @@ const char* const kApplicationId = PB_APP_ID;
 namespace {
 
 // Above any character, so that getopt's optopt tells a long option from a short one.
-enum : int { kImages = 256, kFullScreen, kScale, kHelp, kVersion };
+enum : int { kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"images", required_argument, nullptr, kImages},
     {"fullscreen", no_argument, nullptr, kFullScreen},
     {"scale", required_argument, nullptr, kScale},
+    {"lock", no_argument, nullptr, kLock},
+    {"raise", no_argument, nullptr, kRaise},
+    {"remember", no_argument, nullptr, kRemember},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -39,10 +44,10 @@ TCommandLine Failed(std::string Error) {
 
 const char* SourceName(TPictureSource Source) {
   switch (Source) {
-    case TPictureSource::psGiven: return "the folder given with --images";
-    case TPictureSource::psBesideProgram: return "beside the program";
-    case TPictureSource::psUser: return "your own pictures";
-    case TPictureSource::psInstalled: return "the pictures that came with the program";
+    case TPictureSource::psGiven: return Tr("the folder given with --images");
+    case TPictureSource::psBesideProgram: return Tr("beside the program");
+    case TPictureSource::psUser: return Tr("your own pictures");
+    case TPictureSource::psInstalled: return Tr("the pictures that came with the program");
   }
   return "";
 }
@@ -90,57 +95,72 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine result;
   // "+": stop at the first operand whatever POSIXLY_CORRECT says; ":": tell a missing argument apart.
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), "+:", kOptions, nullptr);
+    const int c = getopt_long(argc, argv.data(), "+:h", kOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case kImages:
-        if (*optarg == '\0') return Failed("option '--images' needs a folder");
+        if (*optarg == '\0') return Failed(Fill(Tr("option '{}' needs a folder"), {"--images"}));
         result.Images = optarg;
         break;
       case kFullScreen: result.FullScreen = true; break;
       case kScale: {
         const std::optional<double> scale = ParseScale(optarg);
-        if (!scale) return Failed("option '--scale' needs a number from 1 to 8, not '" + std::string(optarg) + "'");
+        if (!scale) return Failed(Fill(Tr("option '{}' needs a number from 1 to 8, not '{}'"), {"--scale", optarg}));
         result.Scale = scale;
         break;
       }
+      case kLock: result.Lock = true; break;
+      case kRaise: result.Raise = true; break;
+      case kRemember: result.Remember = true; break;
+      case 'h':
       case kHelp: result.Action = TCommandAction::caHelp; return result;
       case kVersion: result.Action = TCommandAction::caVersion; return result;
-      case ':': return Failed("option '" + LongName(optopt) + "' needs an argument");
+      case ':': return Failed(Fill(Tr("option '{}' needs an argument"), {LongName(optopt)}));
       default:  // '?'
-        if (optopt >= kImages) return Failed("option '" + LongName(optopt) + "' takes no argument");
-        if (optopt != 0) return Failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        if (optopt >= kImages) return Failed(Fill(Tr("option '{}' takes no argument"), {LongName(optopt)}));
+        if (optopt != 0) return Failed(Fill(Tr("unknown option '{}'"), {std::string("-") + static_cast<char>(optopt)}));
         // An unknown or ambiguous long option: getopt has stepped past it.
-        return Failed("unknown option '" + std::string(argv[static_cast<size_t>(optind - 1)]) + "'");
+        return Failed(Fill(Tr("unknown option '{}'"), {argv[static_cast<size_t>(optind - 1)]}));
     }
   }
-  if (optind < argc) return Failed("unexpected argument '" + std::string(argv[static_cast<size_t>(optind)]) + "'");
+  if (optind < argc) return Failed(Fill(Tr("unexpected argument '{}'"), {argv[static_cast<size_t>(optind)]}));
   return result;
 }
 
 std::string UsageText() {
-  return std::string("Usage: ") + kProgramName + " [--images DIR] [--fullscreen] [--scale S]\n" + "Try '" + kProgramName +
-         " --help' for more information.\n";
+  return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock] [--raise] [--remember]\n"
+                 "Try '{} --help' for more information.\n"),
+              {kProgramName, kProgramName});
 }
 
 std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
-  std::string text = std::string("Usage: ") + kProgramName + " [OPTION]...\n" +
-                     "A picture board for small children: twenty big pictures to point at, press,\n"
-                     "drag about and make bigger or smaller.\n"
-                     "\n"
-                     "      --images DIR   take the pictures 1.bmp to 20.bmp from the folder DIR\n"
-                     "      --fullscreen   fill the whole screen, the pictures made as big as it allows\n"
-                     "      --scale S      draw each pixel of the board as S x S pixels of the screen\n"
-                     "                     (1 to 8, e.g. 1.5; without it the desktop's scale)\n"
-                     "      --help         show this help and end\n"
-                     "      --version      show the version and end\n"
-                     "\n"
-                     "Without --images the pictures come from the first of these folders that exists:\n";
+  std::string text = Fill(Tr("Usage: {} [OPTION]...\n"
+                             "A picture board for small children: twenty big pictures to point at, press,\n"
+                             "drag about and make bigger or smaller.\n"
+                             "\n"
+                             "      --images DIR   take the pictures 1.bmp to 20.bmp from the folder DIR\n"
+                             "      --fullscreen   fill the whole screen, the pictures made as big as it allows\n"
+                             "      --scale S      draw each pixel of the board as S x S pixels of the screen\n"
+                             "                     (1 to 8, e.g. 1.5; without it the desktop's scale)\n"
+                             "      --lock         for the youngest: the window cannot be closed and F11 does\n"
+                             "                     nothing; only Shift+Ctrl+Escape ends the board\n"
+                             "      --raise        a picture that is pressed comes to the top of the others\n"
+                             "      --remember     keep the pictures' places and sizes for the next time\n"
+                             "  -h, --help         show this help and end\n"
+                             "      --version      show the version and end\n"
+                             "\n"
+                             "Keys: Home deals the pictures again as at the start; F11 switches between window\n"
+                             "and full screen; Shift+Ctrl+Escape ends the board.\n"
+                             "\n"
+                             "Without --images the pictures come from the first of these folders that holds\n"
+                             "picture 1:\n"),
+                          {kProgramName});
   int n = 0;
   for (const TPictureFolder& f : Candidates) {
     text += "  " + std::to_string(++n) + ". " + f.Path + "  (" + SourceName(f.Source) + ")\n";
   }
-  text += "A picture's name may be written in capitals (1.BMP).\n";
+  text += Tr("A picture's name may be written in capitals (1.BMP). picture-board-pack makes your own\n"
+             "set from photos and drawings; picture-board-pack --reset removes it again.\n");
   return text;
 }
 

@@ -18,6 +18,9 @@ struct TCommandLine {
   std::optional<std::string> Images;  // --images DIR; the last one given counts
   bool FullScreen = false;
   std::optional<double> Scale;  // --scale S: device pixels per logical pixel, from kMinScale to kMaxScale
+  bool Lock = false;      // --lock: only Shift+Ctrl+Escape ends the board, F11 is off
+  bool Raise = false;     // --raise: a pressed picture comes to the top
+  bool Remember = false;  // --remember: the pictures' places are kept between runs
   std::string Error;  // caError: what was wrong, one line without the program's name
 };
 

@@ -1,13 +1,18 @@
 #include "app/Unit1.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/CommandLine.h"
 #include "app/FormText.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
+#include "platform/backend/VirtualKeys.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 #include "platform/ui/core/Dialogs.h"
 #include "platform/ui/streaming/PublishedProperties.h"
 
@@ -40,7 +45,8 @@ void TForm1::LoadDoubleSize(TBitmap& Picture, int N) {
     Picture.SetDoubleSize(std::move(twice));
   } catch (const Exception& e) {
     FNoDouble.set(N);
-    std::fprintf(stderr, "%s: %s; picture %d is drawn from its usual size\n", kProgramName, e.Message().c_str(), N);
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 Fill(Tr("{}; picture {} is drawn from its usual size"), {e.Message(), IntToStr(N)}).c_str());
   }
 }
 
@@ -54,6 +60,8 @@ void TForm1::ScaleChanged() {
 
 void TForm1::FormCreate(TObject*) {
   FFolder = PictureFolder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : PictureFolder;
+  OnShortCut = [this](TObject*, uint16_t Key, TShiftState Shift, bool& Handled) { Handled = BoardKey(Key, Shift); };
+  OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = !Behaviour.Lock; };
   const std::string& folder = FFolder;
   for (int n = 1; n <= 20; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
@@ -63,12 +71,125 @@ void TForm1::FormCreate(TObject*) {
     button->SetTag(n);
     const std::string path = PicturePath(folder, IntToStr(n) + ".bmp");
     if (!FileExists(path)) {
-      ShowMessage("Липсва картина: " + path);
+      // The system's own words; other languages have them where a translation exists.
+      ShowMessage(Tr("Липсва картина: ") + path);
       return;
     }
     button->Glyph()->LoadFromFile(path);
     LoadDoubleSize(*button->Glyph(), n);
     button->SetWidth(236);
     button->SetHeight(196);
+    if (Behaviour.Raise) button->OnMouseDown = [button](TObject*, TMouseButton, TShiftState, int, int) { button->BringToFront(); };
+    if (Behaviour.Remember)
+      button->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        // After the button's own pull-back, which follows its OnMouseUp.
+        FSaveTimer->SetEnabled(false);
+        FSaveTimer->SetEnabled(true);
+      };
   }
+  // Only a whole board is dealt again or remembered.
+  FDealt = State().Places;
+  if (Behaviour.Remember) {
+    FSaveTimer = new TTimer(this);
+    FSaveTimer->SetEnabled(false);
+    FSaveTimer->SetInterval(50);
+    FSaveTimer->OnTimer = [this](TObject*) {
+      FSaveTimer->SetEnabled(false);
+      SavePlaces();
+    };
+    OnClose = [this](TObject*) { SavePlaces(); };
+    RestorePlaces();
+  }
+}
+
+TBoardState TForm1::State() const {
+  TBoardState state;
+  state.Folder = FFolder;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() >= 1 && b->Tag() <= kBoardPictures)
+      state.Places.push_back({static_cast<int>(b->Tag()), b->BoundsRect()});
+  return state;
+}
+
+void TForm1::PlacePictures(const std::vector<TPicturePlace>& Places) {
+  for (const TPicturePlace& p : Places)
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() == p.Number) {
+        b->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Width(), p.Bounds.Height());
+        b->BringToFront();
+        break;
+      }
+}
+
+void TForm1::DealAgain() {
+  if (FDealt.size() != kBoardPictures) return;
+  PlacePictures(FDealt);
+  SetActiveControl(nullptr);
+  if (Behaviour.Remember) SavePlaces();
+}
+
+void TForm1::RestorePlaces() {
+  if (FDealt.size() != kBoardPictures) return;
+  const std::string path = BoardStatePath();
+  if (path.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;  // the first run
+  std::string error;
+  std::optional<TBoardState> state;
+  // A board's file is a few hundred bytes of a plain file; anything else is not ours.
+  constexpr size_t kMaxBytes = 64 * 1024;
+  std::string text(kMaxBytes + 1, '\0');
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = Tr("it is not a plain file");
+  } else if (std::ifstream in(path, std::ios::binary); !in) {
+    error = Tr("it cannot be read");
+  } else {
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) error = Tr("it is too big");
+    else state = ParseBoardState(text, error);
+  }
+  if (state && state->Folder != FFolder) error = Fill(Tr("it is for the pictures in {}"), {state->Folder});
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, Fill(Tr("{} not used: {}"), {path, error}).c_str());
+    return;
+  }
+  // Where the window is smaller now, each picture is pulled back into it as after a drag, and none is
+  // smaller than a finger can still take.
+  for (TPicturePlace& p : state->Places) {
+    const int w = std::clamp(p.Bounds.Width(), kButtonMinSize, std::max(kButtonMinSize, ClientWidth() * 4));
+    const int h = std::clamp(p.Bounds.Height(), kButtonMinSize, std::max(kButtonMinSize, ClientHeight() * 4));
+    int left = std::max(p.Bounds.Left, 0), top = std::max(p.Bounds.Top, 0);
+    if (left > ClientWidth()) left = ClientWidth() - kButtonPullBack;
+    if (top > ClientHeight()) top = ClientHeight() - kButtonPullBack;
+    p.Bounds = Bounds(left, top, w, h);
+  }
+  PlacePictures(state->Places);
+}
+
+void TForm1::SavePlaces() {
+  if (FDealt.size() != kBoardPictures) return;
+  const std::string path = BoardStatePath();
+  std::string error;
+  if (!path.empty() && !WriteFileWhole(path, FormatBoardState(State()), error))
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 Fill(Tr("cannot keep the pictures' places in {}: {}"), {path, error}).c_str());
+}
+
+bool TForm1::BoardKey(uint16_t Key, TShiftState Shift) {
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl), alt = Shift.Contains(ssAlt);
+  if (Key == VK_ESCAPE && shift && ctrl && !alt) {
+    Close();
+    return true;
+  }
+  if (shift || ctrl || alt) return false;
+  if (Key == VK_HOME) {
+    DealAgain();
+    return true;
+  }
+  if (Key == VK_F11) {
+    if (!Behaviour.Lock && SwitchFullScreen) SwitchFullScreen(!FullScreen());
+    return true;
+  }
+  return false;
 }

@@ -3,6 +3,9 @@
 
 #include <bitset>
 #include <string>
+#include <vector>
+
+#include "app/BoardState.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/core/Forms.h"
@@ -10,6 +13,13 @@
 
 // "VOLP ET [", the maker's web address, "]": the application title, and the caption of message boxes.
 extern const char* const kApplicationTitle;
+
+// What the parent chose on the command line beyond the board's defaults.
+struct TBoardBehaviour {
+  bool Lock = false;      // the window system's close does nothing; F11 is off
+  bool Raise = false;     // a pressed picture comes to the top
+  bool Remember = false;  // places, sizes and stacking kept between runs
+};
 
 class TForm1 : public TForm {
  public:
@@ -25,13 +35,31 @@ class TForm1 : public TForm {
   // The folder the pictures are read from, chosen before the form is created; empty: the folder
   // "images" beside the program.
   static inline std::string PictureFolder;
+  static inline TBoardBehaviour Behaviour;
+  // Switches the board between its window and the whole screen; set by the start-up.
+  static inline void (*SwitchFullScreen)(bool On) = nullptr;
+
+  // Every picture back to its start-up place and size, stacked as at the start, no picture focused.
+  void DealAgain();
+  // The pictures' places and stacking now, the bottom first.
+  TBoardState State() const;
 
  private:
   // Picture N's double-size picture, where the scale wants it and it has none yet; a broken one is named
   // once and the picture is drawn from its usual size.
   void LoadDoubleSize(TBitmap& Picture, int N);
+  // The grown-ups' keys, whatever has the focus: Home, F11, Shift+Ctrl+Escape.
+  bool BoardKey(uint16_t Key, TShiftState Shift);
+  // --remember: the places of the last run, when they are for this folder and can be trusted.
+  void RestorePlaces();
+  void SavePlaces();
+  // Puts each picture where the list says, stacked in its order.
+  void PlacePictures(const std::vector<TPicturePlace>& Places);
+
   std::string FFolder;          // where the pictures came from
   std::bitset<21> FNoDouble;    // pictures whose double-size picture is missing or broken
+  std::vector<TPicturePlace> FDealt;  // the places at start-up; empty when a picture is missing
+  TTimer* FSaveTimer = nullptr;
 };
 
 extern TForm1* Form1;

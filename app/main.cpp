@@ -9,6 +9,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 #include "platform/ui/core/Forms.h"
 #include "platform/ui/dialogs/MessageDialog.h"
 
@@ -23,6 +24,7 @@ int CommandLineError(const std::string& Error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTranslations("picture-board", LocaleDirFor(GetModuleFileName(), PB_LOCALEDIR));
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.Action) {
     case TCommandAction::caError: return CommandLineError(commandLine.Error);
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     case TCommandAction::caRun: break;
   }
   if (commandLine.Images && !IsFolder(*commandLine.Images)) {
-    return CommandLineError("no picture folder '" + *commandLine.Images + "'");
+    return CommandLineError(Fill(Tr("no picture folder '{}'"), {*commandLine.Images}));
   }
   const TStartOptions options = StartOptionsOf(commandLine);
   try {

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// No side of a picture button is made shorter than this by the pointer, and at least this much of it is
+// pulled back into its parent when it is let go.
+inline constexpr int kButtonMinSize = 20;
+inline constexpr int kButtonPullBack = 10;
+
 enum TColorScheme : uint8_t {
   csNeoDesert,
   csNeoSky,

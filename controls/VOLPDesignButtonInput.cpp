@@ -11,8 +11,8 @@ namespace {
 
 // Edge bands are tested in 64 bits: client coordinates of a captured pointer may be anything.
 constexpr int64_t kBand = 5;
-constexpr int kMinSize = 20;
-constexpr int kPullBack = 10;
+constexpr int kMinSize = kButtonMinSize;
+constexpr int kPullBack = kButtonPullBack;
 
 struct TBands {
   bool L, R, T, B;

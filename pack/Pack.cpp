@@ -1,5 +1,6 @@
 #include "pack/Pack.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -29,32 +30,40 @@ std::string ShellQuote(const std::string& Text) {
 int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
   const bool chatty = Run.Terminal || Run.Options.Verbose;
   try {
-    std::vector<std::string> warnings;
-    std::vector<fs::path> inputs = CollectInputs(Run.Options.Inputs, warnings);
-    for (const std::string& w : warnings) Err << "picture-board-pack: warning: " << w << "\n";
-    if (inputs.empty()) throw EPackError("no pictures to make a set of; nothing was changed");
-
-    TSetPlan plan = PlanSet(static_cast<int>(inputs.size()));
-    if (inputs.size() > static_cast<size_t>(kSetSize)) {
-      // A few names say which; thousands would only bury the rest of the output.
-      constexpr size_t kNamed = 10;
-      const size_t left = inputs.size() - kSetSize;
-      Err << "picture-board-pack: warning: a set holds " << kSetSize << " pictures; left out:";
-      for (size_t i = kSetSize; i < inputs.size() && i < kSetSize + kNamed; ++i) Err << " " << inputs[i].string();
-      if (left > kNamed) Err << " and " << left - kNamed << " more";
-      Err << "\n";
-    }
+    TInputList list = CollectInputs(Run.Options.Inputs, PictureSuffixes(), Run.Options.Recursive);
+    for (const std::string& w : list.Warnings) Err << "picture-board-pack: warning: " << w << "\n";
+    const std::vector<fs::path>& inputs = list.Pictures;
+    if (inputs.empty()) throw EPackError("no pictures to make a set of");
     TSetWriter writer{fs::path(Run.Folder)};
 
-    // Each picture at the board's size and at twice it, for high-density screens.
-    std::vector<std::string> files(static_cast<size_t>(plan.Used)), doubles(static_cast<size_t>(plan.Used));
-    for (int i = 0; i < plan.Used; ++i) {
-      if (chatty) Out << "[" << i + 1 << "/" << plan.Used << "] " << inputs[i].filename().string() << std::endl;
-      const TFittedPair fitted = LoadFittedPictures(inputs[i].string());
-      const TPackedPair packed = ComposePicturePair(fitted.Usual, fitted.Double);
-      files[i] = EncodeBmp24(packed.Usual);
-      doubles[i] = EncodeBmp24(packed.Double);
+    // Each picture at the board's size and at twice it, for high-density screens. One that cannot be
+    // read is left out and the next one taken, unless the parent asked for all or nothing.
+    const size_t wanted = std::min(inputs.size(), static_cast<size_t>(kSetSize));
+    std::vector<std::string> files, doubles, unread;
+    size_t next = 0;
+    for (; next < inputs.size() && files.size() < static_cast<size_t>(kSetSize); ++next) {
+      const fs::path& input = inputs[next];
+      if (chatty) Out << "[" << files.size() + 1 << "/" << wanted << "] " << input.filename().string() << std::endl;
+      try {
+        const TFittedPair fitted = LoadFittedPictures(input.string());
+        const TPackedPair packed = ComposePicturePair(fitted.Usual, fitted.Double);
+        files.push_back(EncodeBmp24(packed.Usual));
+        doubles.push_back(EncodeBmp24(packed.Double));
+      } catch (const EPackError& e) {
+        if (Run.Options.Strict) throw;
+        Err << "picture-board-pack: warning: " << e.what() << "; left out\n";
+        unread.push_back(input.string());
+      }
     }
+    if (files.empty()) throw EPackError("none of the pictures could be read");
+    if (next < inputs.size()) {
+      std::vector<std::string> left;
+      for (size_t i = next; i < inputs.size(); ++i) left.push_back(inputs[i].string());
+      // A few names say which; thousands would only bury the rest of the output.
+      Err << "picture-board-pack: warning: a set holds " << kSetSize << " pictures; left out: " << SomeNames(left, 10)
+          << "\n";
+    }
+    const TSetPlan plan = PlanSet(static_cast<int>(files.size()));
     for (int n = 1; n <= kSetSize; ++n) {
       writer.Write(std::to_string(n) + ".bmp", files[plan.Source[n - 1]]);
       writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[plan.Source[n - 1]]);
@@ -64,17 +73,46 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
 
     if (plan.Used < kSetSize) {
       Err << "picture-board-pack: " << plan.Used << (plan.Used == 1 ? " picture" : " pictures")
-          << " given, so " << (plan.Used == 1 ? "it repeats" : "they repeat in order") << " to fill the set of "
-          << kSetSize << "\n";
+          << (unread.empty() ? " given" : " read") << ", so " << (plan.Used == 1 ? "it repeats" : "they repeat in order")
+          << " to fill the set of " << kSetSize << "\n";
+    }
+    if (!unread.empty()) {
+      Err << "picture-board-pack: the set was made without " << unread.size()
+          << (unread.size() == 1 ? " picture that could not be read: " : " pictures that could not be read: ")
+          << SomeNames(unread) << "\n";
     }
     if (chatty) {
-      Out << "The set of " << kSetSize << " pictures is in " << writer.Folder().string()
-          << ". Start the board with it: picture-board --images " << ShellQuote(writer.Folder().string()) << "\n";
+      Out << "The set of " << kSetSize << " pictures is in " << writer.Folder().string();
+      if (Run.Options.Into.empty())
+        Out << ". The board shows it from now on, started from the menu or as picture-board.\n";
+      else
+        Out << ". Start the board with it: picture-board --images " << ShellQuote(writer.Folder().string()) << "\n";
     }
     return 0;
   } catch (const std::exception& e) {  // EPackError, and the rare failure of memory or of the library
     Err << "picture-board-pack: " << e.what() << "\n";
     Err << "picture-board-pack: the set was not changed\n";
+    return 1;
+  }
+}
+
+int RunReset(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
+  try {
+    std::vector<std::string> kept;
+    if (!RemovePictureSet(fs::path(Run.Folder), kept)) {
+      Out << "There is no picture set in " << Run.Folder << ".\n";
+      return 0;
+    }
+    if (!kept.empty()) {
+      Err << "picture-board-pack: warning: " << Run.Folder << " still holds what this tool did not write: "
+          << SomeNames(kept) << "\n";
+    }
+    Out << "The picture set in " << Run.Folder << " is removed.";
+    if (Run.Options.Into.empty()) Out << " The board shows the pictures it came with again.";
+    Out << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    Err << "picture-board-pack: " << e.what() << "\n";
     return 1;
   }
 }

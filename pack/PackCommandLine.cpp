@@ -3,20 +3,25 @@
 #include <string_view>
 
 const char* const kPackUsage =
-    "Usage: picture-board-pack [--into DIR] FILE|FOLDER...\n"
+    "Usage: picture-board-pack [--into DIR] [--recursive] [--strict] [--verbose] FILE|FOLDER...\n"
+    "       picture-board-pack [--into DIR] --reset\n"
     "Makes the picture board's set of twenty pictures (1.bmp to 20.bmp) from photos and drawings:\n"
     "JPEG, PNG, GIF, WebP, TIFF, HEIF (HEIC, AVIF), SVG or BMP files, or folders of them (in name\n"
     "order, 2 before 10). The kind is told by the content, not the name; nothing else is read.\n"
     "Each picture is shrunk to fit, turned upright and put on a see-through background. With more\n"
     "than twenty pictures the first twenty are used; with fewer they repeat to fill the set.\n"
-    "The old set is replaced only when the whole new one has been made.\n"
+    "A picture that cannot be read is left out with a warning. The old set is replaced only when\n"
+    "the whole new one has been made.\n"
     "\n"
     "Options:\n"
-    "  --into DIR   where the set goes (default: $XDG_DATA_HOME/picture-board/images,\n"
-    "               or ~/.local/share/picture-board/images); DIR may hold only a picture set\n"
-    "  --verbose    show progress even when the output is not a terminal\n"
-    "  --help       show this help and end\n"
-    "  --version    show the version and end\n";
+    "  --into DIR     where the set goes (default: $XDG_DATA_HOME/picture-board/images,\n"
+    "                 or ~/.local/share/picture-board/images); DIR may hold only a picture set\n"
+    "  --recursive    take the pictures in the folders inside the folders given, too\n"
+    "  --strict       stop and change nothing when a picture cannot be read\n"
+    "  --reset        remove the set, so that the board shows the pictures it came with\n"
+    "  -v, --verbose  show progress even when the output is not a terminal\n"
+    "  -h, --help     show this help and end\n"
+    "  --version      show the version and end\n";
 
 TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
   TPackOptions o;
@@ -43,6 +48,12 @@ TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
       return o;
     } else if (a == "--verbose" || a == "-v") {
       o.Verbose = true;
+    } else if (a == "--recursive") {
+      o.Recursive = true;
+    } else if (a == "--strict") {
+      o.Strict = true;
+    } else if (a == "--reset") {
+      o.Action = paReset;
     } else if (a == "--into" || a.starts_with("--into=")) {
       if (intoGiven) return fail("--into given twice");
       intoGiven = true;
@@ -56,6 +67,10 @@ TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
     } else {
       return fail("unknown option '" + a + "'");
     }
+  }
+  if (o.Action == paReset) {
+    if (!o.Inputs.empty()) return fail("--reset takes no pictures");
+    return o;
   }
   if (o.Inputs.empty()) return fail("no pictures given");
   return o;

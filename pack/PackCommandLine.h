@@ -1,15 +1,17 @@
-// The tool's command line, `picture-board-pack [--into DIR] FILE|FOLDER...`.
+// The tool's command line, `picture-board-pack [OPTION]... FILE|FOLDER...` or `picture-board-pack --reset`.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum TPackAction { paRun, paHelp, paVersion, paUsageError };
+enum TPackAction { paRun, paReset, paHelp, paVersion, paUsageError };
 
 struct TPackOptions {
   TPackAction Action = paRun;
   std::string Into;  // empty: the user's own picture folder
   bool Verbose = false;
+  bool Recursive = false;  // folders inside the folders given are read too
+  bool Strict = false;     // a picture that cannot be read stops the run, and nothing changes
   std::vector<std::string> Inputs;
   std::string Error;  // for paUsageError
 };

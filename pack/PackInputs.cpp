@@ -9,13 +9,16 @@
 
 namespace fs = std::filesystem;
 
-bool HasPictureExtension(const fs::path& File) {
-  static const char* const kExtensions[] = {".jpg", ".jpeg", ".jpe", ".png", ".gif", ".webp", ".tif", ".tiff",
+const TPictureSuffixes& DefaultPictureSuffixes() {
+  static const TPictureSuffixes suffixes = {".jpg", ".jpeg", ".jpe", ".png", ".gif", ".webp", ".tif", ".tiff",
                                             ".bmp", ".dib", ".heic", ".heif", ".avif", ".svg"};
+  return suffixes;
+}
+
+bool HasPictureSuffix(const fs::path& File, const TPictureSuffixes& Suffixes) {
   std::string ext = File.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::find_if(std::begin(kExtensions), std::end(kExtensions),
-                      [&ext](const char* e) { return ext == e; }) != std::end(kExtensions);
+  return !ext.empty() && Suffixes.count(ext) != 0;
 }
 
 std::string NotAFileReason(const fs::file_status& Status) {
@@ -29,8 +32,57 @@ std::string NotAFileReason(const fs::file_status& Status) {
   }
 }
 
-std::vector<fs::path> CollectInputs(const std::vector<std::string>& Names, std::vector<std::string>& Warnings) {
-  std::vector<fs::path> inputs;
+std::string SomeNames(const std::vector<std::string>& Names, size_t Shown) {
+  std::string out;
+  for (size_t i = 0; i < Names.size() && i < Shown; ++i) out += (i ? ", " : "") + Names[i];
+  if (Names.size() > Shown) out += " and " + std::to_string(Names.size() - Shown) + " more";
+  return out;
+}
+
+namespace {
+
+bool Hidden(const fs::path& P) { return P.filename().string().starts_with("."); }
+
+// The pictures of one folder given on the command line, and what it held besides.
+void ScanFolder(const std::string& Name, const TPictureSuffixes& Suffixes, bool Recursive, TInputList& Out,
+                std::vector<std::string>& NotPictures, std::vector<std::string>& Folders) {
+  const fs::path top(Name);
+  std::vector<std::pair<std::string, fs::path>> found;  // path from the folder given, and the file
+  std::error_code ec;
+  fs::recursive_directory_iterator it(top, fs::directory_options::none, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& f = it->path();
+    std::error_code fec;
+    const bool folder = it->is_directory(fec);
+    if (Hidden(f)) {
+      if (folder) it.disable_recursion_pending();
+      continue;
+    }
+    const std::string relative = f.lexically_relative(top).string();
+    if (folder) {
+      if (!Recursive) {
+        Folders.push_back(f.string());
+        it.disable_recursion_pending();
+      }
+      continue;
+    }
+    if (!it->is_regular_file(fec) || !HasPictureSuffix(f, Suffixes)) {
+      NotPictures.push_back(f.string());
+      continue;
+    }
+    found.emplace_back(relative, f);
+  }
+  if (ec) throw EPackError(Name + ": cannot list the folder: " + ec.message());
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return NaturalLess(a.first, b.first); });
+  if (found.empty()) Out.Warnings.push_back("the folder " + Name + " holds no pictures");
+  for (auto& [relative, file] : found) Out.Pictures.push_back(std::move(file));
+}
+
+}  // namespace
+
+TInputList CollectInputs(const std::vector<std::string>& Names, const TPictureSuffixes& Suffixes, bool Recursive) {
+  TInputList out;
+  std::vector<std::string> notPictures, folders;
   for (const std::string& name : Names) {
     fs::path p(name);
     std::error_code ec;
@@ -43,23 +95,20 @@ std::vector<fs::path> CollectInputs(const std::vector<std::string>& Names, std::
     if (!fs::is_directory(st)) {
       // Reading a FIFO waits for a writer forever, a device never ends: only files hold pictures.
       if (!fs::is_regular_file(st)) throw EPackError(name + ": " + NotAFileReason(st) + ", not a picture file");
-      inputs.push_back(p);
+      out.Pictures.push_back(p);
       continue;
     }
-    std::vector<fs::path> found;
-    fs::directory_iterator it(p, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      const fs::path& f = it->path();
-      std::error_code fec;
-      if (f.filename().string().starts_with(".") || !HasPictureExtension(f) || !it->is_regular_file(fec)) continue;
-      found.push_back(f);
-    }
-    if (ec) throw EPackError(name + ": cannot list the folder: " + ec.message());
-    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-      return NaturalLess(a.filename().string(), b.filename().string());
-    });
-    if (found.empty()) Warnings.push_back("the folder " + name + " holds no pictures");
-    inputs.insert(inputs.end(), found.begin(), found.end());
+    ScanFolder(name, Suffixes, Recursive, out, notPictures, folders);
   }
-  return inputs;
+  std::sort(notPictures.begin(), notPictures.end(), NaturalLess);
+  std::sort(folders.begin(), folders.end(), NaturalLess);
+  if (!notPictures.empty())
+    out.Warnings.push_back("skipped " + std::to_string(notPictures.size()) +
+                           (notPictures.size() == 1 ? " file that is not a picture: " : " files that are not pictures: ") +
+                           SomeNames(notPictures));
+  if (!folders.empty())
+    out.Warnings.push_back("skipped " + std::to_string(folders.size()) +
+                           (folders.size() == 1 ? " folder" : " folders") + " (--recursive takes them): " +
+                           SomeNames(folders));
+  return out;
 }

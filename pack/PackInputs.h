@@ -2,17 +2,33 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
-// Whether a file name ends in an extension of a picture format the tool reads, in any letter case.
-bool HasPictureExtension(const std::filesystem::path& File);
+// File name endings of the kinds of picture the tool reads, lower case with the dot: ".jpg", ".heic" ...
+using TPictureSuffixes = std::set<std::string>;
+
+// The endings the tool knows without asking its picture library.
+const TPictureSuffixes& DefaultPictureSuffixes();
+
+// Whether a file name ends in one of Suffixes, in any letter case.
+bool HasPictureSuffix(const std::filesystem::path& File, const TPictureSuffixes& Suffixes);
 
 // What a file that is not a plain one is, in words: "a named pipe", "a character device" ...
 std::string NotAFileReason(const std::filesystem::file_status& Status);
 
-// Files stay in the order given; a folder gives its picture files (not those of folders inside it, nor
-// hidden ones) in natural name order. A folder without pictures adds a line to Warnings. Raises
-// EPackError for a name that does not exist or cannot be listed, and for a FIFO, device or socket.
-std::vector<std::filesystem::path> CollectInputs(const std::vector<std::string>& Names,
-                                                 std::vector<std::string>& Warnings);
+struct TInputList {
+  std::vector<std::filesystem::path> Pictures;
+  // One line each: a folder without pictures, the files that are not pictures, the folders left out.
+  std::vector<std::string> Warnings;
+};
+
+// Files stay in the order given; a folder gives its picture files (not hidden ones) in natural name
+// order, and with Recursive those of the folders inside it too, in the natural order of their paths
+// from it. Raises EPackError for a name that does not exist or cannot be listed, and for a FIFO,
+// device or socket.
+TInputList CollectInputs(const std::vector<std::string>& Names, const TPictureSuffixes& Suffixes, bool Recursive);
+
+// "a, b, c and 4 more": a few names of a long list, for a line a person reads.
+std::string SomeNames(const std::vector<std::string>& Names, size_t Shown = 5);

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 #include <vips/vips8>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,22 @@ bool StartPictureLoader(const char* Argv0) {
 }
 
 void StopPictureLoader() { vips_shutdown(); }
+
+TPictureSuffixes PictureSuffixes() {
+  TPictureSuffixes out = {".bmp", ".dib"};  // read by the board's own decoder
+  for (const char* loader : {"jpegload", "pngload", "gifload", "webpload", "tiffload", "heifload", "svgload"}) {
+    const GType type = vips_type_find("VipsOperation", loader);
+    if (type == 0) continue;  // a reader that is not installed
+    auto* cls = static_cast<VipsForeignClass*>(g_type_class_ref(type));
+    for (const char* const* s = cls && cls->suffs ? cls->suffs : nullptr; s && *s; ++s) {
+      std::string suffix = *s;
+      for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out.insert(suffix);
+    }
+    g_type_class_unref(cls);
+  }
+  return out;
+}
 
 namespace {
 

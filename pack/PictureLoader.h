@@ -3,11 +3,16 @@
 
 #include <string>
 
+#include "pack/PackInputs.h"
 #include "pack/PictureCompose.h"
 
 // Starts libvips once for the process; false when it cannot run.
 bool StartPictureLoader(const char* Argv0);
 void StopPictureLoader();
+
+// The name endings of the kinds of picture the tool reads, as the picture library knows them (HEIC and
+// AVIF only where its HEIF reader is installed), lower case with the dot.
+TPictureSuffixes PictureSuffixes();
 
 // The picture in File at the size FitPicture gives for its upright size, as 8-bit RGBA in sRGB. Raises
 // EPackError naming the file and the reason when it is not a readable picture.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -155,6 +156,29 @@ bool IsMountPoint(const fs::path& Folder) {
 }
 
 }  // namespace
+
+bool RemovePictureSet(const fs::path& Folder, std::vector<std::string>& Kept) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(Folder, ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (fs::is_symlink(fs::symlink_status(folder, ec))) folder = fs::canonical(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) return false;
+  RemoveLeftStaging(folder.parent_path(), folder);
+  RemoveLeftStaging(folder, folder);
+  bool any = false;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if ((TSetWriter::IsSetFileName(name) && IsPlainFile(*it)) || (name == kDoubleSizeFolder && IsPlainFolder(*it)))
+      any = true;
+  }
+  if (ec) throw EPackError(folder.string() + ": " + ec.message());
+  if (!any) return false;
+  if (RemoveSetFolder(folder)) return true;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    Kept.push_back(it->path().filename().string());
+  std::sort(Kept.begin(), Kept.end());
+  return true;
+}
 
 bool TSetWriter::IsSetFileName(const std::string& Name) {
   size_t dot = Name.find('.');

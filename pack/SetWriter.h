@@ -9,6 +9,11 @@
 // The folder of a set that holds its pictures at twice the size.
 inline constexpr const char* kDoubleSizeFolder = "2x";
 
+// Removes the picture set in Folder: its pictures, its double-size folder and the staging folders of this
+// tool that no running one holds, then Folder itself when nothing else is left in it. False when there
+// was no set; Kept names what else Folder holds, which stays.
+bool RemovePictureSet(const std::filesystem::path& Folder, std::vector<std::string>& Kept);
+
 class TSetWriter {
  public:
   // Refuses (EPackError) a Folder that exists and holds anything but the files of a picture set, since

@@ -8,12 +8,15 @@
 #include "pack/PackCommandLine.h"
 #include "pack/PictureLoader.h"
 #include "pack/SetWriter.h"
+#include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 #ifndef PB_VERSION
 #define PB_VERSION "0"
 #endif
 
 int main(int argc, char** argv) {
+  StartTranslations("picture-board-pack", LocaleDirFor(GetModuleFileName(), PB_LOCALEDIR));
   TPackOptions options = ParsePackCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.Action) {
     case paHelp:
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
       std::cerr << "picture-board-pack: " << options.Error << "\n" << kPackUsage;
       return 2;
     case paRun:
+    case paReset:
       break;
   }
   TPackRun run;
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
   run.Terminal = ::isatty(STDOUT_FILENO) == 1;
   // Ctrl+C, a closed terminal or the session's end: the half-made set goes and the old one stays.
   TSetWriter::EndOnTerminationSignals();
+  if (options.Action == paReset) return RunReset(run, std::cout, std::cerr);
   if (!StartPictureLoader(argv[0])) {
     std::cerr << "picture-board-pack: the picture library libvips cannot start\n";
     return 1;

@@ -22,15 +22,6 @@ std::optional<std::string> Environment(const char* Name) {
   return std::string(value);
 }
 
-// Without HOME, the user database knows the home folder.
-std::optional<std::string> HomeFromEnvironment() {
-  std::optional<std::string> home = Environment("HOME");
-  if (!home || home->empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = std::string(pw->pw_dir);
-  }
-  return home;
-}
-
 bool Absolute(const std::optional<std::string>& Path) { return Path && !Path->empty() && Path->front() == '/'; }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -41,6 +32,14 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::optional<std::string> HomeFromEnvironment() {
+  std::optional<std::string> home = Environment("HOME");
+  if (!home || home->empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = std::string(pw->pw_dir);
+  }
+  return home;
+}
 
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home) {
   if (Absolute(XdgDataHome)) return (fs::path(*XdgDataHome) / kUserFolder).lexically_normal().string();

@@ -23,6 +23,9 @@ struct TPictureFolder {
   std::string Path;
 };
 
+// The home folder: HOME, or without it the user database's.
+std::optional<std::string> HomeFromEnvironment();
+
 // The user's own picture folder, $XDG_DATA_HOME/picture-board/images or, when that is unset, empty or
 // relative (which the base directory rules say to ignore), ~/.local/share/picture-board/images.
 // Empty when neither variable gives a place.

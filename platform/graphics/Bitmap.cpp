@@ -8,6 +8,7 @@
 #include "platform/graphics/Resample.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class TBmpFileInput final : public TBmpInput {
     }
     FStart = Offset;
     FLength = FFile.ReadAt(Offset, FBuffer.get(), Length);
-    if (FLength < Length) throw EInvalidGraphic("Bitmap image is not valid: the file is truncated");
+    if (FLength < Length) throw EInvalidGraphic(Fill(Tr("Bitmap image is not valid: {}"), {Tr("the file is truncated")}));
     return FBuffer.get();
   }
 
@@ -108,9 +109,9 @@ uint64_t TBitmap::BudgetBytes() const {
 
 void TBitmap::SetDoubleSize(std::unique_ptr<TBitmap> Picture) {
   if (Picture && (int64_t{Picture->FWidth} != 2 * int64_t{FWidth} || int64_t{Picture->FHeight} != 2 * int64_t{FHeight}))
-    throw EInvalidGraphic("The double-size picture is " + IntToStr(Picture->FWidth) + " x " +
-                          IntToStr(Picture->FHeight) + " pixels, not twice " + IntToStr(FWidth) + " x " +
-                          IntToStr(FHeight));
+    throw EInvalidGraphic(Fill(Tr("The double-size picture is {} x {} pixels, not twice {} x {}"),
+                               {IntToStr(Picture->FWidth), IntToStr(Picture->FHeight), IntToStr(FWidth),
+                                IntToStr(FHeight)}));
   PixelsChanged();
   FDouble = std::move(Picture);
 }
@@ -125,8 +126,8 @@ TSurface TBitmap::Scaled(int Width, int Height, bool Keyed, uint32_t Key) {
     return {FScaled->Pixels.Data(), Width, Height, Width};
   FScaled.reset();
   if (static_cast<int64_t>(Width) * Height > MaxPixels)
-    throw EOutOfResources("Not enough memory to scale a picture to " + IntToStr(Width) + " x " + IntToStr(Height) +
-                          " pixels.");
+    throw EOutOfResources(
+        Fill(Tr("Not enough memory to scale a picture to {} x {} pixels."), {IntToStr(Width), IntToStr(Height)}));
   auto copy = std::make_unique<TScaledCopy>();
   const size_t count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
   // A copy for a picture from a file counts as that picture does.
@@ -151,8 +152,8 @@ void TBitmap::SetSize(int NewWidth, int NewHeight) {
   NewHeight = std::max(NewHeight, 0);
   if (NewWidth == FWidth && NewHeight == FHeight) return;
   if (static_cast<int64_t>(NewWidth) * NewHeight > MaxPixels)
-    throw EOutOfResources("Not enough memory for a bitmap of " + IntToStr(NewWidth) + " x " + IntToStr(NewHeight) +
-                          " pixels.");
+    throw EOutOfResources(
+        Fill(Tr("Not enough memory for a bitmap of {} x {} pixels."), {IntToStr(NewWidth), IntToStr(NewHeight)}));
   TPixelBuffer pixels(static_cast<size_t>(NewWidth) * static_cast<size_t>(NewHeight), TPixelBuffer::pfZeroed);
   const int keepW = std::min(FWidth, NewWidth), keepH = std::min(FHeight, NewHeight);
   for (int y = 0; y < keepH; ++y)
@@ -192,8 +193,8 @@ void TBitmap::Load(TBmpInput& Input, const std::string& Name) {
     pixels = TPixelBuffer(count, decoder.WritesEveryPixel() ? TPixelBuffer::pfWrittenNext : TPixelBuffer::pfZeroed);
   } catch (const EOutOfResources&) {
     // Within the budget, yet the system gives no more (a limit on the address space): say which picture.
-    throw EOutOfResources("Not enough memory for the picture " + Name + ": its " + IntToStr(decoder.Width()) +
-                          " x " + IntToStr(decoder.Height()) + " pixels cannot be had.");
+    throw EOutOfResources(Fill(Tr("Not enough memory for the picture {}: its {} x {} pixels cannot be had."),
+                               {Name, IntToStr(decoder.Width()), IntToStr(decoder.Height())}));
   }
   decoder.Decode(pixels.Data());
   PixelsChanged();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 // Every size and offset read from the file is checked in 64-bit arithmetic before it is used, so a
 // hostile header can neither overflow a product nor make the decoder read outside Data.
@@ -29,10 +30,10 @@ enum : uint32_t {
 };
 
 [[noreturn]] void Fail(const std::string& Reason) {
-  throw EInvalidGraphic("Bitmap image is not valid: " + Reason);
+  throw EInvalidGraphic(Fill(Tr("Bitmap image is not valid: {}"), {Reason}));
 }
 
-[[noreturn]] void FailTruncated() { Fail("the file is truncated"); }
+[[noreturn]] void FailTruncated() { Fail(Tr("the file is truncated")); }
 
 uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 
@@ -96,7 +97,7 @@ THeader ReadHeader(const uint8_t* Data, uint64_t Size) {
   // the Windows headers with and without the colour masks.
   const bool os2Range = h.Size >= 16 && h.Size <= 64;
   if (h.Size != kCoreHeaderSize && !os2Range && h.Size != kV4HeaderSize && h.Size != kV5HeaderSize)
-    Fail("unsupported header size " + IntToStr(h.Size));
+    Fail(Fill(Tr("unsupported header size {}"), {IntToStr(h.Size)}));
   if (Size - kFileHeaderSize < h.Size) FailTruncated();
 
   // Fields the header is too short to hold read as zero. The plane count is never checked: some
@@ -137,19 +138,19 @@ void CheckBitCount(const THeader& H) {
   switch (H.Compression) {
     case BI_RGB:
       if (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32) return;
-      Fail("unsupported bit depth " + IntToStr(bpp));
+      Fail(Fill(Tr("unsupported bit depth {}"), {IntToStr(bpp)}));
     case BI_RLE8:
       if (bpp == 8) return;
-      Fail("RLE8 compression needs 8 bits per pixel, not " + IntToStr(bpp));
+      Fail(Fill(Tr("RLE8 compression needs 8 bits per pixel, not {}"), {IntToStr(bpp)}));
     case BI_RLE4:
       if (bpp == 4) return;
-      Fail("RLE4 compression needs 4 bits per pixel, not " + IntToStr(bpp));
+      Fail(Fill(Tr("RLE4 compression needs 4 bits per pixel, not {}"), {IntToStr(bpp)}));
     case BI_BITFIELDS:
     case BI_ALPHABITFIELDS:
       if (bpp == 16 || bpp == 32) return;
-      Fail("colour masks need 16 or 32 bits per pixel, not " + IntToStr(bpp));
+      Fail(Fill(Tr("colour masks need 16 or 32 bits per pixel, not {}"), {IntToStr(bpp)}));
     default:
-      Fail("unsupported compression " + IntToStr(H.Compression));
+      Fail(Fill(Tr("unsupported compression {}"), {IntToStr(H.Compression)}));
   }
 }
 
@@ -269,12 +270,12 @@ constexpr uint64_t kBandBytes = uint64_t{512} << 10;
 
 TBmpDecoder::TBmpDecoder(TBmpInput& Input) : FInput(Input) {
   const uint64_t size = Input.Size();
-  if (size == 0) Fail("the file is empty");
+  if (size == 0) Fail(Tr("the file is empty"));
   std::array<uint8_t, kHeaderBlock> block{};
   const uint64_t blockSize = std::min(size, kHeaderBlock);
   std::copy_n(Input.Read(0, blockSize), blockSize, block.begin());
   const uint8_t* Data = block.data();
-  if (size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail("not a bitmap file");
+  if (size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail(Tr("not a bitmap file"));
   const THeader h = ReadHeader(Data, size);
   const uint32_t bpp = h.BitCount;
 
@@ -282,16 +283,16 @@ TBmpDecoder::TBmpDecoder(TBmpInput& Input) : FInput(Input) {
   const bool topDown = h.Height < 0;
   const int64_t height = topDown ? -h.Height : h.Height;
   if (h.Width <= 0 || height <= 0 || height > INT32_MAX)
-    Fail("the picture size is not valid " + SizeText(h.Width, h.Height));
-  if (h.Width * height > kMaxBitmapPixels) Fail("the picture is too large " + SizeText(h.Width, height));
+    Fail(Fill(Tr("the picture size is not valid {}"), {SizeText(h.Width, h.Height)}));
+  if (h.Width * height > kMaxBitmapPixels) Fail(Fill(Tr("the picture is too large {}"), {SizeText(h.Width, height)}));
 
   if (h.Os2 && (h.Compression == 3 || h.Compression == 4))
-    Fail("unsupported compression " + IntToStr(h.Compression) + (h.Compression == 3 ? " (Huffman 1D)" : " (RLE24)"));
-  if (h.Compression == BI_JPEG) Fail("JPEG-compressed bitmaps are not supported");
-  if (h.Compression == BI_PNG) Fail("PNG-compressed bitmaps are not supported");
+    Fail(Fill(Tr("unsupported compression {}"), {IntToStr(h.Compression) + (h.Compression == 3 ? " (Huffman 1D)" : " (RLE24)")}));
+  if (h.Compression == BI_JPEG) Fail(Tr("JPEG-compressed bitmaps are not supported"));
+  if (h.Compression == BI_PNG) Fail(Tr("PNG-compressed bitmaps are not supported"));
   CheckBitCount(h);
   const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
-  if (rle && topDown) Fail("a compressed bitmap cannot be top-down");
+  if (rle && topDown) Fail(Tr("a compressed bitmap cannot be top-down"));
 
   // The 40-byte header keeps its masks right behind it; the longer ones hold them inside.
   const bool bitFields = h.Compression == BI_BITFIELDS || h.Compression == BI_ALPHABITFIELDS;
@@ -355,7 +356,7 @@ TBmpDecoder::TBmpDecoder(TBmpInput& Input) : FInput(Input) {
     }
     const uint64_t allowed = (uint64_t{1} << bpp) - 1;
     for (size_t i = 0; i < 3; ++i) {
-      if (!IsContiguous(masks[i]) || masks[i] > allowed) Fail("the colour masks are not valid");
+      if (!IsContiguous(masks[i]) || masks[i] > allowed) Fail(Tr("the colour masks are not valid"));
       FMasks[i] = masks[i];
     }
   }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kBudgetCap = uint64_t{2} << 30;
 
 [[noreturn]] void NoMemory(size_t Count) {
-  throw EOutOfResources("Not enough memory for " + IntToStr(static_cast<int64_t>(Count)) + " pixels.");
+  throw EOutOfResources(Fill(Tr("Not enough memory for {} pixels."), {IntToStr(static_cast<int64_t>(Count))}));
 }
 
 // In KiB below 1 MiB, else in MiB to a tenth; a need is rounded up, what is left or allowed down, so
@@ -150,15 +151,18 @@ TPixelCharge TPixelCharge::Take(uint64_t Bytes, const std::string& What) {
   uint64_t used = gInUse.load();
   for (;;) {
     if (Bytes > budget || used > budget - Bytes) {
-      std::string text = "Not enough memory for the picture " + What + ": it needs " + MemoryText(Bytes, true);
+      const std::string need = MemoryText(Bytes, true), all = MemoryText(budget, false);
       if (Bytes > budget)
-        text += ", more than the " + MemoryText(budget, false) + " all pictures together may take";
-      else if (budget - used < 1024)
-        text += ", and the " + MemoryText(budget, false) + " all pictures together may take are taken";
-      else
-        text += ", and only " + MemoryText(budget - used, false) + " of the " + MemoryText(budget, false) +
-                " all pictures together may take are left";
-      throw EOutOfResources(text + ".");
+        throw EOutOfResources(Fill(
+            Tr("Not enough memory for the picture {}: it needs {}, more than the {} all pictures together may take."),
+            {What, need, all}));
+      if (budget - used < 1024)
+        throw EOutOfResources(Fill(
+            Tr("Not enough memory for the picture {}: it needs {}, and the {} all pictures together may take are taken."),
+            {What, need, all}));
+      throw EOutOfResources(Fill(Tr("Not enough memory for the picture {}: it needs {}, and only {} of the {} all "
+                                    "pictures together may take are left."),
+                                 {What, need, MemoryText(budget - used, false), all}));
     }
     if (gInUse.compare_exchange_weak(used, used + Bytes)) break;
   }

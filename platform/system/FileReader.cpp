@@ -8,19 +8,20 @@
 #include <cstring>
 
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 namespace {
 
 [[noreturn]] void CannotOpen(const std::string& FileName, const std::string& Why) {
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Why);
+  throw EFOpenError(Fill(Tr("Cannot open file \"{}\". {}"), {FileName, Why}));
 }
 
 // What stops a file from being read as a picture file, judged from its metadata alone; null when nothing.
 const char* Unreadable(const struct stat& St, int64_t MaxBytes) {
-  if (S_ISDIR(St.st_mode)) return "It is a folder.";
+  if (S_ISDIR(St.st_mode)) return Tr("It is a folder.");
   // A device or a pipe could block or never end.
-  if (!S_ISREG(St.st_mode)) return "It is not a regular file.";
-  if (St.st_size > MaxBytes) return "It is too large.";
+  if (!S_ISREG(St.st_mode)) return Tr("It is not a regular file.");
+  if (St.st_size > MaxBytes) return Tr("It is too large.");
   return nullptr;
 }
 
@@ -54,7 +55,7 @@ uint64_t TFileReader::ReadAt(uint64_t Offset, void* Buffer, uint64_t Length) con
     const ssize_t n = ::pread(FFd, out + done, Length - done, static_cast<off_t>(Offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EFOpenError("Cannot read file \"" + FFileName + "\". " + std::strerror(errno) + ".");
+      throw EFOpenError(Fill(Tr("Cannot read file \"{}\". {}."), {FFileName, std::strerror(errno)}));
     }
     if (n == 0) break;
     done += static_cast<uint64_t>(n);

@@ -336,12 +336,13 @@ def _cached_button_picture(width, height, look, glyph, focused):
     return button_picture(width, height, look, glyph, focused)
 
 
-def board_picture(glyphs, bounds=None, looks=None, focused=None):
+def board_picture(glyphs, bounds=None, looks=None, focused=None, order=None):
     """The client area as the program starts it: pictures glyphs[1] to glyphs[20] in the cascade, each above
     the ones before, on the form. bounds {n: (left, top, width, height)} and looks {n: Look} change single
-    pictures; focused is the number of the picture that shows the focus rectangle."""
+    pictures; focused is the number of the picture that shows the focus rectangle; order lists the pictures
+    from the bottom of the stack up."""
     layers = []
-    for n in range(1, PICTURES + 1):
+    for n in order or range(1, PICTURES + 1):
         left, top, width, height = (bounds or {}).get(n, (n * CASCADE_STEP, n * CASCADE_STEP) + PICTURE_SIZE)
         look = (looks or {}).get(n, NORMAL_LOOK)
         layers.append((left, top, _cached_button_picture(width, height, look, glyphs[n], n == focused)))
@@ -901,10 +902,10 @@ AWAY = (860, 20)  # over the form, off every picture wherever the tests put one
 class BoardTestCase(TestCase):
     """A test of the board as the program shows it from its own picture folder."""
 
-    def show_board(self):
+    def show_board(self, args=(), env=None):
         """The board at rest with the pointer off every picture; the program stays in self.app."""
         box = self.sandbox()
-        self.app = self.start_app(box.exe)
+        self.app = self.start_app(box.exe, args=args, env=env)
         win = self.wait_window(MAIN_CAPTION)
         win.move_pointer(*AWAY)
         glyphs = {n: read_bmp(box.image("%d.bmp" % n)) for n in range(1, PICTURES + 1)}

@@ -36,6 +36,9 @@ TEST(PackCommandLine, ReadsOptionsAndInputs) {
       {{"--into", "x", "--into", "y", "a.jpg"}, paUsageError, "x", false, {}, "--into given twice"},
       {{"--bogus", "a.jpg"}, paUsageError, "", false, {}, "unknown option '--bogus'"},
       {{"-x"}, paUsageError, "", false, {}, "unknown option '-x'"},
+      {{"--reset"}, paReset, "", false, {}, ""},
+      {{"--into", "set", "--reset"}, paReset, "set", false, {}, ""},
+      {{"--reset", "a.jpg"}, paUsageError, "", false, {"a.jpg"}, "--reset takes no pictures"},
   };
   for (const TCase& c : cases) {
     std::string line;
@@ -52,6 +55,23 @@ TEST(PackCommandLine, ReadsOptionsAndInputs) {
       EXPECT_NE(o.Error.find(c.Error), std::string::npos) << o.Error;
     }
   }
+}
+
+TEST(PackCommandLine, RecursiveAndStrictAreReadAndTheUsageNamesEveryOption) {
+  const TPackOptions o = ParsePackCommandLine({"--recursive", "photos", "--strict"});
+  EXPECT_EQ(o.Action, paRun);
+  EXPECT_TRUE(o.Recursive);
+  EXPECT_TRUE(o.Strict);
+  EXPECT_EQ(o.Inputs, std::vector<std::string>{"photos"});
+  const TPackOptions plain = ParsePackCommandLine({"photos"});
+  EXPECT_FALSE(plain.Recursive);
+  EXPECT_FALSE(plain.Strict);
+  const std::string usage = kPackUsage;
+  const std::string firstLine = usage.substr(0, usage.find('\n'));
+  for (const char* option : {"--into", "--recursive", "--strict", "--verbose"})
+    EXPECT_NE(firstLine.find(option), std::string::npos) << option;
+  for (const char* option : {"--into DIR", "--recursive", "--strict", "--reset", "--verbose", "--help", "--version"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Whole runs of the tool: the set it makes, its messages, and that a failure changes nothing.
 #include "pack/Pack.h"
+#include "pack/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +21,11 @@ struct TResult {
 };
 
 TResult Pack(const fs::path& Folder, const std::vector<std::string>& Inputs, bool Terminal = false,
-            bool Verbose = false) {
+            bool Verbose = false, const std::function<void(TPackOptions&)>& Options = {}) {
   TPackRun run;
   run.Options.Inputs = Inputs;
   run.Options.Verbose = Verbose;
+  if (Options) Options(run.Options);
   run.Folder = Folder.string();
   run.Terminal = Terminal;
   std::ostringstream out, err;
@@ -98,7 +101,7 @@ TEST(PackRun, ManyLeftOutPicturesAreCountedNotAllNamed) {
   const TResult r = Pack(tmp / "set", inputs);
   ASSERT_EQ(r.Code, 0) << r.Err;
   const std::string line = r.Err.substr(0, r.Err.find('\n'));
-  EXPECT_NE(line.find("left out: " + inputs[20] + " "), std::string::npos) << line;
+  EXPECT_NE(line.find("left out: " + inputs[20] + ", "), std::string::npos) << line;
   EXPECT_NE(line.find(inputs[29] + " and 490 more"), std::string::npos) << line;
   EXPECT_LT(line.size(), 2000u);
 }
@@ -153,7 +156,7 @@ TEST(PackRun, AFolderGivesItsPicturesInNaturalOrder) {
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(MiddleOf(tmp / "set", n), ColourOf(order[(n - 1) % 5])) << n;
 }
 
-TEST(PackRun, ABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
+TEST(PackRun, WithStrictABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
   TTempFolder tmp;
   std::vector<std::string> inputs = MakeInputs(tmp, 4);
   ASSERT_EQ(Pack(tmp / "set", {inputs[0]}).Code, 0);
@@ -170,7 +173,7 @@ TEST(PackRun, ABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
   const char* named[] = {"holiday.jpg: not a picture", "gone.png: no such file", "no pictures"};
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(named[i]);
-    TResult r = Pack(tmp / "set", bad[i], true);
+    TResult r = Pack(tmp / "set", bad[i], true, false, [](TPackOptions& o) { o.Strict = true; });
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find(named[i]), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("the set was not changed"), std::string::npos) << r.Err;
@@ -178,6 +181,121 @@ TEST(PackRun, ABadFileAmongGoodOnesLeavesTheOldSetByteForByte) {
     EXPECT_EQ(Snapshot(tmp / "set"), old);
     EXPECT_EQ(EntriesOf(tmp.Path()), besideBefore);
   }
+}
+
+// Without --strict a picture that cannot be read is left out with a warning, the set is made from the
+// others and the closing line says which were left out; only when none can be read is nothing changed.
+TEST(PackRun, AnUnreadablePictureIsLeftOutAndTheSetMadeFromTheRest) {
+  TTempFolder tmp;
+  std::vector<std::string> good = MakeInputs(tmp, 3);
+  WriteBytes(tmp / "holiday.jpg", "not a picture");
+  SavePlain(tmp / "whole.jpg", 400, 300, 0x808080);
+  const std::string jpeg = ReadBytes(tmp / "whole.jpg");
+  WriteBytes(tmp / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  const std::string holiday = (tmp / "holiday.jpg").string(), cut = (tmp / "cut.jpg").string();
+  const TResult r = Pack(tmp / "set", {good[0], holiday, good[1], cut, good[2]});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(r.Err.find("warning: " + holiday + ": not a picture"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("warning: " + cut + ": damaged"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("3 pictures read, so they repeat"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("the set was made without 2 pictures that could not be read: " + holiday + ", " + cut),
+            std::string::npos)
+      << r.Err;
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(MiddleOf(tmp / "set", n), ColourOf((n - 1) % 3)) << n;
+
+  // Twenty good ones after a bad one: the bad one's place goes to the next, and one is left over.
+  std::vector<std::string> many = MakeInputs(tmp, 21);
+  many.insert(many.begin() + 5, holiday);
+  const TResult full = Pack(tmp / "full", many);
+  ASSERT_EQ(full.Code, 0) << full.Err;
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(MiddleOf(tmp / "full", n), ColourOf(n - 1)) << n;
+  EXPECT_NE(full.Err.find("left out: " + many.back()), std::string::npos) << full.Err;
+
+  auto before = Snapshot(tmp / "set");
+  const TResult none = Pack(tmp / "set", {holiday, cut});
+  EXPECT_EQ(none.Code, 1);
+  EXPECT_NE(none.Err.find("none of the pictures could be read"), std::string::npos) << none.Err;
+  EXPECT_EQ(Snapshot(tmp / "set"), before);
+}
+
+// A folder gives every kind of picture the library reads, photos from a phone included; what it holds
+// besides is named in one line each; folders inside it are read only with --recursive.
+TEST(PackRun, AFolderGivesEveryPictureAndNamesWhatItSkipped) {
+  TTempFolder tmp;
+  fs::create_directories(tmp / "photos/2023/summer");
+  SavePlain(tmp / "photos/a.png", 20, 20, ColourOf(0));
+  WriteBytes(tmp / "photos/notes.txt", "x");
+  WriteBytes(tmp / "photos/film.mp4", "x");
+  SavePlain(tmp / "photos/2023/b.png", 20, 20, ColourOf(1));
+  SavePlain(tmp / "photos/2023/summer/c.png", 20, 20, ColourOf(2));
+  SavePlain(tmp / "photos/2023/10.png", 20, 20, ColourOf(3));
+  const bool heif = PictureSuffixes().count(".heic") != 0;
+  if (heif) {
+    try {
+      vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3))
+          .linear(1.0, 200.0)
+          .cast(VIPS_FORMAT_UCHAR)
+          .write_to_file((tmp / "photos/IMG_4501.HEIC").c_str());
+    } catch (const vips::VError&) {
+      vips_error_clear();  // a HEIF reader without an encoder: nothing to make the photo with
+    }
+  }
+  const bool heicMade = fs::exists(tmp / "photos/IMG_4501.HEIC");
+  const TResult flat = Pack(tmp / "flat", {(tmp / "photos").string()});
+  ASSERT_EQ(flat.Code, 0) << flat.Err;
+  EXPECT_NE(flat.Err.find("skipped 2 files that are not pictures: " + (tmp / "photos/film.mp4").string() + ", " +
+                          (tmp / "photos/notes.txt").string()),
+            std::string::npos)
+      << flat.Err;
+  EXPECT_NE(flat.Err.find("skipped 1 folder (--recursive takes them): " + (tmp / "photos/2023").string()),
+            std::string::npos)
+      << flat.Err;
+  EXPECT_EQ(MiddleOf(tmp / "flat", 1), ColourOf(0));
+  if (heicMade) {
+    EXPECT_NE(flat.Err.find("2 pictures given"), std::string::npos) << flat.Err;
+    EXPECT_EQ(MiddleOf(tmp / "flat", 2) & 0xF0F0F0, 0xC0C0C0u) << "the phone's photo";
+  }
+
+  // In the natural order of their paths inside the folder: 2023/10, 2023/b, 2023/summer/c, a.
+  const TResult deep = Pack(tmp / "deep", {(tmp / "photos").string()}, false, false,
+                            [](TPackOptions& o) { o.Recursive = true; });
+  ASSERT_EQ(deep.Code, 0) << deep.Err;
+  EXPECT_EQ(deep.Err.find("folder"), std::string::npos) << deep.Err;
+  const uint32_t expected[] = {ColourOf(3), ColourOf(1), ColourOf(2), ColourOf(0)};
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(MiddleOf(tmp / "deep", n), expected[n - 1]) << n;
+}
+
+TEST(PackRun, ResetRemovesTheSetAndNothingElse) {
+  TTempFolder tmp;
+  std::vector<std::string> inputs = MakeInputs(tmp, 1);
+  const fs::path set = tmp / "share/picture-board/images";
+  fs::create_directories(tmp / "share/picture-board");
+  WriteBytes(tmp / "share/picture-board/other.txt", "mine");
+  ASSERT_EQ(Pack(set, inputs).Code, 0);
+  TPackRun run;
+  run.Folder = set.string();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunReset(run, out, err), 0);
+  EXPECT_FALSE(fs::exists(set));
+  EXPECT_EQ(EntriesOf(tmp / "share/picture-board"), std::vector<std::string>{"other.txt"});
+  EXPECT_NE(out.str().find("shows the pictures it came with"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+
+  // Something of the parent's in the folder stays, and is named.
+  ASSERT_EQ(Pack(set, inputs).Code, 0);
+  fs::create_directories(tmp / "share/picture-board/.images.new-ABCDEF/2x");
+  WriteBytes(set / "notes.txt", "mine");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunReset(run, out2, err2), 0);
+  EXPECT_EQ(EntriesOf(set), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(EntriesOf(tmp / "share/picture-board"), (std::vector<std::string>{"images", "other.txt"}));
+  EXPECT_NE(err2.str().find("notes.txt"), std::string::npos) << err2.str();
+
+  // No set: said so, nothing touched.
+  std::ostringstream out3, err3;
+  EXPECT_EQ(RunReset(run, out3, err3), 0);
+  EXPECT_NE(out3.str().find("There is no picture set"), std::string::npos) << out3.str();
+  EXPECT_EQ(EntriesOf(set), std::vector<std::string>{"notes.txt"});
 }
 
 TEST(PackRun, ADrawingWithTransparencyKeepsEveryVisiblePixelAndShowsTheFaceRoundIt) {
@@ -242,13 +360,18 @@ TEST(PackRun, OnATerminalShowsProgressAndWhereTheSetIs) {
   };
   const std::string chatty = "[1/2] beach.png\n[2/2] cat.png\nThe set of 20 pictures is in " + set.string() +
                              ". Start the board with it: picture-board --images " + quoted + "\n";
+  const std::string usual = "[1/2] beach.png\n[2/2] cat.png\nThe set of 20 pictures is in " + set.string() +
+                            ". The board shows it from now on, started from the menu or as picture-board.\n";
   const TCase cases[] = {{true, false, chatty}, {false, true, chatty}, {false, false, ""}};
   for (const TCase& c : cases) {
-    TResult r = Pack(set, {(tmp / "my photos").string()}, c.Terminal, c.Verbose);
+    TResult r = Pack(set, {(tmp / "my photos").string()}, c.Terminal, c.Verbose,
+                     [&set](TPackOptions& o) { o.Into = set.string(); });
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(r.Out, c.Out);
     EXPECT_EQ(r.Err, "picture-board-pack: 2 pictures given, so they repeat in order to fill the set of 20\n");
   }
+  // Into the folder the board looks in by itself: no --images to give.
+  EXPECT_EQ(Pack(set, {(tmp / "my photos").string()}, true).Out, usual);
 }
 
 TEST(PackRun, QuotesTheFolderForTheShellOnlyWhenItNeedsIt) {

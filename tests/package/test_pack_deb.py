@@ -37,6 +37,24 @@ class PackPackage(unittest.TestCase):
         self.assertIn("libvips", pack["Depends"])
         self.assertNotIn("libvips", fields(BOARD_DEB, "Package", "Depends")["Depends"])
 
+    def test_each_package_its_own_papers(self):
+        """Each package its own changelog and copyright: the tool's names no pictures; the board suggests the
+        tool; both say MIT."""
+        self.assertEqual(fields(BOARD_DEB, "Package", "Suggests")["Suggests"], "picture-board-pack")
+        root = tempfile.mkdtemp(prefix="pb-pack-docs-")
+        self.addCleanup(shutil.rmtree, root, True)
+        for name, deb in (("picture-board-pack", PACK_DEB), ("picture-board", BOARD_DEB)):
+            subprocess.run(["dpkg-deb", "-x", deb, os.path.join(root, name)], check=True)
+            docs = os.path.join(root, name, "usr", "share", "doc", name)
+            with open(os.path.join(docs, "copyright")) as f:
+                copyright = f.read()
+            self.assertIn("License: MIT", copyright)
+            self.assertNotIn("proprietary", copyright)
+            self.assertEqual("OFL-1.1" in copyright, name == "picture-board", name)
+            changelog = subprocess.run(["zcat", os.path.join(docs, "changelog.gz")], capture_output=True, text=True,
+                                       check=True).stdout
+            self.assertTrue(changelog.startswith(name + " ("), changelog[:80])
+
     def test_unpacked_tool_makes_a_set(self):
         if shutil.which("convert") is None:
             self.fail("making a test picture needs ImageMagick's convert")

@@ -79,6 +79,21 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FAlign != alNone) RequestAlign();
 }
 
+void TControl::BringToFront() {
+  if (!FParent) return;
+  FParent->RestackControl(this, true);
+  LayoutChanged();
+  Invalidate();
+}
+
+void TControl::SendToBack() {
+  if (!FParent) return;
+  FParent->RestackControl(this, false);
+  LayoutChanged();
+  // What lay under it now shows over it.
+  if (FVisible) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+}
+
 TPoint TControl::FormOrigin() const {
   TPoint p{0, 0};
   for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
@@ -337,6 +352,15 @@ TWinControl::~TWinControl() {
 void TWinControl::InsertControl(TControl* C) {
   FControls.push_back(C);
   if (auto* w = dynamic_cast<TWinControl*>(C)) FTabList.push_back(w);
+}
+
+void TWinControl::RestackControl(TControl* C, bool Top) {
+  const auto it = std::find(FControls.begin(), FControls.end(), C);
+  if (it == FControls.end()) return;
+  if (Top)
+    std::rotate(it, it + 1, FControls.end());
+  else
+    std::rotate(FControls.begin(), it, it + 1);
 }
 
 void TWinControl::RemoveControl(TControl* C) {

@@ -70,6 +70,10 @@ class TControl : public TComponent {
   void SetVisible(bool Value);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  // Puts the control above (or below) the others of its parent: drawn over them, found first under the
+  // pointer. The tab order stays.
+  void BringToFront();
+  void SendToBack();
   // Visible, and so is every parent up to a form.
   bool Showing() const;
 
@@ -331,6 +335,8 @@ class TWinControl : public TControl {
  private:
   void InsertControl(TControl* C);
   void RemoveControl(TControl* C);
+  // Moves C, a child, to the top (or the bottom) of the stacking order.
+  void RestackControl(TControl* C, bool Top);
   void OfferToChildren(TMessage& Message);
 
   std::vector<TControl*> FControls;

@@ -193,6 +193,12 @@ void TCustomForm::Show() {
   }
 }
 
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
 void TCustomForm::Close() {
   if (OnClose) OnClose(this);
   if (FWindow) FWindow->Hide();
@@ -233,7 +239,9 @@ void TCustomForm::ControlRemoved(TControl* Control) {
 
 void TCustomForm::HandleEvent(const TBackendEvent& Event) {
   switch (Event.Kind) {
-    case TBackendEventKind::CloseRequest: Close(); break;
+    case TBackendEventKind::CloseRequest:
+      if (CloseQuery()) Close();
+      break;
     case TBackendEventKind::Expose: FPresentRegion = TRegion(DeviceClientRect()); break;
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:

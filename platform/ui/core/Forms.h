@@ -85,6 +85,11 @@ class TCustomForm : public TWinControl {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
+  // Hears every key press of the form first, whatever has the focus; a handler that sets Handled ends the
+  // key there (its repeats, what it types and its release go nowhere).
+  std::function<void(TObject* Sender, uint16_t Key, TShiftState Shift, bool& Handled)> OnShortCut;
+  // Asked when the user closes the window through the window system; false in CanClose keeps it open.
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
   // Runs OnCreate; an error it raises goes to the application's error box and the program goes on.
   void DoCreate();
@@ -93,6 +98,8 @@ class TCustomForm : public TWinControl {
   bool HandleAllocated() const override { return FWindow != nullptr; }
   void Show();
   void Close();
+  // Whether the form may close now: OnCloseQuery's answer, yes without one.
+  bool CloseQuery();
 
   // The paint cycle: invalid areas collected here are erased and repainted when the queue is empty.
   void InvalidateRect(const TRect& R);

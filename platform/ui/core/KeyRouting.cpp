@@ -99,6 +99,15 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
     return;
   }
   if (IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->HandleKey(Event)) return;
+  if (down && !Event.Repeat && OnShortCut) {
+    bool handled = false;
+    OnShortCut(this, key, KeyDataToShiftState(keyData), handled);
+    if (handled) {
+      FKeysTaken.set(key);
+      FKeyDownTaken = true;
+      return;
+    }
+  }
   const bool noModifiers = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == 0;
   if (down && !Event.Repeat && key == VK_F1 && noModifiers && RequestHelp(focused)) {
     FKeysTaken.set(key);

@@ -6,6 +6,7 @@
 
 #include "platform/backend/VirtualKeys.h"
 #include "platform/graphics/TextEngine.h"
+#include "platform/system/Translate.h"
 #include "platform/system/Utf8.h"
 #include "platform/ui/core/Forms.h"
 #include "platform/ui/layout/LayoutTypes.h"
@@ -177,7 +178,7 @@ void TMessageDialog::Paint() {
   }
   c.Brush()->SetStyle(bsClear);
   TRect caption = FPressed ? in.Offset(1, 1) : in;
-  DrawText(c.Handle(), "OK", -1, caption, DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | DT_VCENTER);
+  DrawText(c.Handle(), Tr("OK"), -1, caption, DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | DT_VCENTER);
   for (int px = in.Left + 3; px < in.Right - 3; px += 2) {
     c.SetPixel(px, in.Top + 3, clBlack);
     c.SetPixel(px, in.Bottom - 4, clBlack);

@@ -1,5 +1,7 @@
 #include "app/pictures/PictureFolder.h"
 
+#include "app/Program.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -72,6 +74,22 @@ TEST_F(PictureFolderTest, TheFirstFolderThatExistsWins) {
     EXPECT_EQ(got.Source, c.Source);
     EXPECT_EQ(got.Path, P(c.Folder));
   }
+}
+
+// The board's own choice: a folder counts only when it holds picture 1, so an emptied folder of the user's
+// leaves the installed pictures in use; a given folder is used as given.
+TEST_F(PictureFolderTest, AFolderWithoutPictureOneIsPassedOver) {
+  const std::string user = "home/.local/share/picture-board/images", installed = "prefix/share/picture-board/images";
+  fs::create_directories(Root / user);
+  fs::create_directories(Root / installed);
+  std::ofstream(Root / installed / "1.bmp") << "x";
+  std::ofstream(Root / user / "notes.txt") << "x";
+  EXPECT_EQ(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path, P(installed));
+  std::ofstream(Root / user / "1.BMP") << "x";  // in capitals, as from a Windows folder
+  EXPECT_EQ(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path, P(user));
+  TPictureFolderQuery given = Query(std::nullopt);
+  given.Given = P("prefix");  // holds no pictures at all
+  EXPECT_EQ(ChoosePictureFolder(given, HoldsFirstPicture).Path, P("prefix"));
 }
 
 TEST_F(PictureFolderTest, AGivenFolderStandsAlone) {

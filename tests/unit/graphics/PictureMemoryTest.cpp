@@ -229,6 +229,7 @@ TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
   EXPECT_EQ(TPixelBuffer::MappedBytes(), mapped);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // In a child of the test: loads File with 16 MiB of address space left; exits 3 with the message when the
 // memory is refused.
 [[noreturn]] void LoadWithLittleAddressSpaceLeft(const std::string& File) {
@@ -248,6 +249,7 @@ TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
   }
   std::exit(0);
 }
+#endif
 
 // Within the budget, but the system has no more to give (a limit on the address space, as a parent or a
 // school's session may set): the message says which picture.

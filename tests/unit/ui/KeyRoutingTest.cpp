@@ -508,6 +508,33 @@ TEST(KeyEvents, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   }
 }
 
+// The form's shortcut handler hears a press before anything else, even a control that answers its keys
+// itself; a press it takes goes nowhere, with its repeats, what it types and its release.
+TEST(KeyEvents, OnShortCutHearsEveryPressFirstAndTakesWhatItHandles) {
+  for (const bool takes : {false, true}) {
+    SCOPED_TRACE(takes ? "taken" : "passed on");
+    TKeyFixture f;
+    TPlain* a = f.Add("a");
+    a->SetFocus();
+    f.log.clear();
+    std::vector<std::string> heard;
+    f.form->OnShortCut = [&](TObject*, uint16_t Key, TShiftState Shift, bool& Handled) {
+      heard.push_back(std::to_string(Key) + ShiftText(Shift));
+      Handled = takes;
+    };
+    f.Down(VK_ESCAPE, kModShift | kModCtrl);
+    f.Down(VK_ESCAPE, kModShift | kModCtrl, true);  // a repeat: not heard again
+    f.Type(0x1B, kModShift | kModCtrl);
+    f.Up(VK_ESCAPE, kModShift | kModCtrl);
+    EXPECT_EQ(heard, std::vector<std::string>{std::to_string(VK_ESCAPE) + "SC"});
+    if (takes) {
+      EXPECT_TRUE(f.log.empty()) << ::testing::PrintToString(f.log);
+    } else {
+      EXPECT_FALSE(f.log.empty());
+    }
+  }
+}
+
 TEST(KeyEvents, AltKeysArriveAsSystemKeysAndRaiseTheKeyEvents) {
   TKeyFixture f;
   TPlain* a = f.Add("a");

@@ -1,0 +1,123 @@
+#include "app/BoardState.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "app/pictures/PictureFolder.h"
+#include "platform/system/Translate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHeader = "picture-board board 1";
+// Far beyond any screen, yet small enough that no sum of them overflows.
+constexpr int kMaxCoordinate = 100000;
+constexpr int kMaxSide = 100000;
+
+bool ParseInt(const std::string& Text, int Min, int Max, int& Out) {
+  const char* end = Text.data() + Text.size();
+  const auto [ptr, ec] = std::from_chars(Text.data(), end, Out);
+  return ec == std::errc() && ptr == end && Out >= Min && Out <= Max;
+}
+
+}  // namespace
+
+std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home) {
+  if (XdgStateHome && !XdgStateHome->empty() && XdgStateHome->front() == '/')
+    return (fs::path(*XdgStateHome) / "picture-board/board").lexically_normal().string();
+  if (Home && !Home->empty()) return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
+  return {};
+}
+
+std::string BoardStatePath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  return BoardStatePath(state ? std::optional<std::string>(state) : std::nullopt, HomeFromEnvironment());
+}
+
+std::string FormatBoardState(const TBoardState& State) {
+  std::string out = std::string(kHeader) + "\nfolder " + State.Folder + "\n";
+  for (const TPicturePlace& p : State.Places) {
+    out += std::to_string(p.Number) + " " + std::to_string(p.Bounds.Left) + " " + std::to_string(p.Bounds.Top) + " " +
+           std::to_string(p.Bounds.Width()) + " " + std::to_string(p.Bounds.Height()) + "\n";
+  }
+  return out;
+}
+
+std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string& Error) {
+  auto fail = [&Error](std::string Why) {
+    Error = std::move(Why);
+    return std::nullopt;
+  };
+  if (Text.empty() || Text.back() != '\n') return fail(Tr("it is cut short"));
+  std::istringstream in(Text);
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader) return fail(Tr("it is not a board's file"));
+  if (!std::getline(in, line) || line.rfind("folder ", 0) != 0 || line.size() == 7)
+    return fail(Tr("it names no folder"));
+  TBoardState state;
+  state.Folder = line.substr(7);
+  std::set<int> seen;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string f[6];
+    int n = 0;
+    while (n < 6 && fields >> f[n]) ++n;
+    if (n != 5) return fail(Tr("a line is not a picture's place"));
+    TPicturePlace p;
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!ParseInt(f[0], 1, kBoardPictures, p.Number) || !ParseInt(f[1], -kMaxCoordinate, kMaxCoordinate, left) ||
+        !ParseInt(f[2], -kMaxCoordinate, kMaxCoordinate, top) || !ParseInt(f[3], 1, kMaxSide, width) ||
+        !ParseInt(f[4], 1, kMaxSide, height))
+      return fail(Tr("a number is out of range"));
+    if (!seen.insert(p.Number).second) return fail(Tr("a picture is named twice"));
+    p.Bounds = {left, top, left + width, top + height};
+    state.Places.push_back(p);
+  }
+  if (state.Places.size() != kBoardPictures) return fail(Tr("it does not hold every picture"));
+  return state;
+}
+
+bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error) {
+  const fs::path path(Path);
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) {
+    Error = ec.message();
+    return false;
+  }
+  std::string temp = path.string();
+  temp += ".new-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    Error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < Bytes.size()) {
+    const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  // Whole on the disk before it takes the old one's place, so a power cut leaves one or the other.
+  ok = ok && ::fsync(fd) == 0;
+  const int writeError = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), Path.c_str()) != 0) {
+    Error = std::strerror(ok ? errno : writeError);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,42 @@
+#include "platform/system/Translate.h"
+
+#include <libintl.h>
+
+#include <clocale>
+#include <filesystem>
+#include <system_error>
+
+void StartTranslations(const char* Domain, const std::string& LocaleDir) {
+  // Only the messages and the characters: a decimal comma would change what the programs read and write.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  bindtextdomain(Domain, LocaleDir.c_str());
+  bind_textdomain_codeset(Domain, "UTF-8");
+  textdomain(Domain);
+}
+
+const char* Tr(const char* Text) { return gettext(Text); }
+
+std::string Fill(const std::string& Text, std::initializer_list<std::string> Values) {
+  std::string out;
+  out.reserve(Text.size());
+  auto value = Values.begin();
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '{' && i + 1 < Text.size() && Text[i + 1] == '}' && value != Values.end()) {
+      out += *value++;
+      ++i;
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
+}
+
+std::string LocaleDirFor(const std::string& ExeName, const std::string& InstalledDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(ExeName).parent_path();
+  for (const fs::path& candidate : {folder / "locale", folder / ".." / "share" / "locale"})
+    if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+  return InstalledDir;
+}
