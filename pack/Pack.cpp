@@ -11,6 +11,7 @@
 #include "pack/PictureLoader.h"
 #include "pack/PictureSet.h"
 #include "pack/SetWriter.h"
+#include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,19 @@ std::string ShellQuote(const std::string& Text) {
   return out + "'";
 }
 
+namespace {
+
+std::string Warning(const std::string& Text) { return Fill(Tr("picture-board-pack: warning: {}"), {Text}) + "\n"; }
+
+}  // namespace
+
 int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
   const bool chatty = Run.Terminal || Run.Options.Verbose;
   try {
     TInputList list = CollectInputs(Run.Options.Inputs, PictureSuffixes(), Run.Options.Recursive);
-    for (const std::string& w : list.Warnings) Err << "picture-board-pack: warning: " << w << "\n";
+    for (const std::string& w : list.Warnings) Err << Warning(w);
     const std::vector<fs::path>& inputs = list.Pictures;
-    if (inputs.empty()) throw EPackError("no pictures to make a set of");
+    if (inputs.empty()) throw EPackError(Tr("no pictures to make a set of"));
     TSetWriter writer{fs::path(Run.Folder)};
 
     // Each picture at the board's size and at twice it, for high-density screens. One that cannot be
@@ -51,17 +58,16 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
         doubles.push_back(EncodeBmp24(packed.Double));
       } catch (const EPackError& e) {
         if (Run.Options.Strict) throw;
-        Err << "picture-board-pack: warning: " << e.what() << "; left out\n";
+        Err << Warning(Fill(Tr("{}; left out"), {e.what()}));
         unread.push_back(input.string());
       }
     }
-    if (files.empty()) throw EPackError("none of the pictures could be read");
+    if (files.empty()) throw EPackError(Tr("none of the pictures could be read"));
     if (next < inputs.size()) {
       std::vector<std::string> left;
       for (size_t i = next; i < inputs.size(); ++i) left.push_back(inputs[i].string());
       // A few names say which; thousands would only bury the rest of the output.
-      Err << "picture-board-pack: warning: a set holds " << kSetSize << " pictures; left out: " << SomeNames(left, 10)
-          << "\n";
+      Err << Warning(Fill(Tr("a set holds {} pictures; left out: {}"), {std::to_string(kSetSize), SomeNames(left, 10)}));
     }
     const TSetPlan plan = PlanSet(static_cast<int>(files.size()));
     for (int n = 1; n <= kSetSize; ++n) {
@@ -69,29 +75,39 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[plan.Source[n - 1]]);
     }
     writer.Commit();
-    for (const std::string& w : writer.Warnings()) Err << "picture-board-pack: warning: " << w << "\n";
+    for (const std::string& w : writer.Warnings()) Err << Warning(w);
 
     if (plan.Used < kSetSize) {
-      Err << "picture-board-pack: " << plan.Used << (plan.Used == 1 ? " picture" : " pictures")
-          << (unread.empty() ? " given" : " read") << ", so " << (plan.Used == 1 ? "it repeats" : "they repeat in order")
-          << " to fill the set of " << kSetSize << "\n";
+      const auto used = static_cast<unsigned long>(plan.Used);
+      const char* text = unread.empty() ? TrN("{} picture given, so it repeats to fill the set of {}",
+                                               "{} pictures given, so they repeat in order to fill the set of {}", used)
+                                        : TrN("{} picture read, so it repeats to fill the set of {}",
+                                              "{} pictures read, so they repeat in order to fill the set of {}", used);
+      Err << "picture-board-pack: " << Fill(text, {std::to_string(plan.Used), std::to_string(kSetSize)}) << "\n";
     }
     if (!unread.empty()) {
-      Err << "picture-board-pack: the set was made without " << unread.size()
-          << (unread.size() == 1 ? " picture that could not be read: " : " pictures that could not be read: ")
-          << SomeNames(unread) << "\n";
+      Err << "picture-board-pack: "
+          << Fill(TrN("the set was made without {} picture that could not be read: {}",
+                      "the set was made without {} pictures that could not be read: {}", unread.size()),
+                  {std::to_string(unread.size()), SomeNames(unread)})
+          << "\n";
     }
     if (chatty) {
-      Out << "The set of " << kSetSize << " pictures is in " << writer.Folder().string();
+      const std::string folder = writer.Folder().string();
       if (Run.Options.Into.empty())
-        Out << ". The board shows it from now on, started from the menu or as picture-board.\n";
+        Out << Fill(Tr("The set of {} pictures is in {}. The board shows it from now on, started from the menu or as "
+                       "picture-board."),
+                    {std::to_string(kSetSize), folder})
+            << "\n";
       else
-        Out << ". Start the board with it: picture-board --images " << ShellQuote(writer.Folder().string()) << "\n";
+        Out << Fill(Tr("The set of {} pictures is in {}. Start the board with it: picture-board --images {}"),
+                    {std::to_string(kSetSize), folder, ShellQuote(folder)})
+            << "\n";
     }
     return 0;
   } catch (const std::exception& e) {  // EPackError, and the rare failure of memory or of the library
     Err << "picture-board-pack: " << e.what() << "\n";
-    Err << "picture-board-pack: the set was not changed\n";
+    Err << "picture-board-pack: " << Tr("the set was not changed") << "\n";
     return 1;
   }
 }
@@ -100,16 +116,17 @@ int RunReset(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
   try {
     std::vector<std::string> kept;
     if (!RemovePictureSet(fs::path(Run.Folder), kept)) {
-      Out << "There is no picture set in " << Run.Folder << ".\n";
+      Out << Fill(Tr("There is no picture set in {}."), {Run.Folder}) << "\n";
       return 0;
     }
     if (!kept.empty()) {
-      Err << "picture-board-pack: warning: " << Run.Folder << " still holds what this tool did not write: "
-          << SomeNames(kept) << "\n";
+      Err << Warning(Fill(Tr("{} still holds what this tool did not write: {}"), {Run.Folder, SomeNames(kept)}));
     }
-    Out << "The picture set in " << Run.Folder << " is removed.";
-    if (Run.Options.Into.empty()) Out << " The board shows the pictures it came with again.";
-    Out << "\n";
+    Out << Fill(Run.Options.Into.empty() ? Tr("The picture set in {} is removed. The board shows the pictures it came "
+                                              "with again.")
+                                           : Tr("The picture set in {} is removed."),
+                {Run.Folder})
+        << "\n";
     return 0;
   } catch (const std::exception& e) {
     Err << "picture-board-pack: " << e.what() << "\n";

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-const char* const kPackUsage =
+#include "platform/system/Translate.h"
+
+const char* const kPackUsage = TrNoop(
     "Usage: picture-board-pack [--into DIR] [--recursive] [--strict] [--verbose] FILE|FOLDER...\n"
     "       picture-board-pack [--into DIR] --reset\n"
     "Makes the picture board's set of twenty pictures (1.bmp to 20.bmp) from photos and drawings:\n"
@@ -21,7 +23,7 @@ const char* const kPackUsage =
     "  --reset        remove the set, so that the board shows the pictures it came with\n"
     "  -v, --verbose  show progress even when the output is not a terminal\n"
     "  -h, --help     show this help and end\n"
-    "  --version      show the version and end\n";
+    "  --version      show the version and end\n");
 
 TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
   TPackOptions o;
@@ -55,23 +57,23 @@ TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
     } else if (a == "--reset") {
       o.Action = paReset;
     } else if (a == "--into" || a.starts_with("--into=")) {
-      if (intoGiven) return fail("--into given twice");
+      if (intoGiven) return fail(Tr("--into given twice"));
       intoGiven = true;
       if (a == "--into") {
-        if (i + 1 >= Args.size()) return fail("--into needs a folder");
+        if (i + 1 >= Args.size()) return fail(Tr("--into needs a folder"));
         o.Into = Args[++i];
       } else {
         o.Into = a.substr(std::string_view("--into=").size());
       }
-      if (o.Into.empty()) return fail("--into needs a folder");
+      if (o.Into.empty()) return fail(Tr("--into needs a folder"));
     } else {
-      return fail("unknown option '" + a + "'");
+      return fail(Fill(Tr("unknown option '{}'"), {a}));
     }
   }
   if (o.Action == paReset) {
-    if (!o.Inputs.empty()) return fail("--reset takes no pictures");
+    if (!o.Inputs.empty()) return fail(Tr("--reset takes no pictures"));
     return o;
   }
-  if (o.Inputs.empty()) return fail("no pictures given");
+  if (o.Inputs.empty()) return fail(Tr("no pictures given"));
   return o;
 }

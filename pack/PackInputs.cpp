@@ -6,6 +6,7 @@
 
 #include "pack/NaturalOrder.h"
 #include "pack/PackError.h"
+#include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +24,19 @@ bool HasPictureSuffix(const fs::path& File, const TPictureSuffixes& Suffixes) {
 
 std::string NotAFileReason(const fs::file_status& Status) {
   switch (Status.type()) {
-    case fs::file_type::fifo: return "a named pipe";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::directory: return "a folder";
-    default: return "not a plain file";
+    case fs::file_type::fifo: return Tr("a named pipe");
+    case fs::file_type::character: return Tr("a character device");
+    case fs::file_type::block: return Tr("a block device");
+    case fs::file_type::socket: return Tr("a socket");
+    case fs::file_type::directory: return Tr("a folder");
+    default: return Tr("not a plain file");
   }
 }
 
 std::string SomeNames(const std::vector<std::string>& Names, size_t Shown) {
   std::string out;
   for (size_t i = 0; i < Names.size() && i < Shown; ++i) out += (i ? ", " : "") + Names[i];
-  if (Names.size() > Shown) out += " and " + std::to_string(Names.size() - Shown) + " more";
+  if (Names.size() > Shown) out += Fill(Tr(" and {} more"), {std::to_string(Names.size() - Shown)});
   return out;
 }
 
@@ -72,9 +73,9 @@ void ScanFolder(const std::string& Name, const TPictureSuffixes& Suffixes, bool 
     }
     found.emplace_back(relative, f);
   }
-  if (ec) throw EPackError(Name + ": cannot list the folder: " + ec.message());
+  if (ec) throw EPackError(Fill(Tr("{}: cannot list the folder: {}"), {Name, ec.message()}));
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return NaturalLess(a.first, b.first); });
-  if (found.empty()) Out.Warnings.push_back("the folder " + Name + " holds no pictures");
+  if (found.empty()) Out.Warnings.push_back(Fill(Tr("the folder {} holds no pictures"), {Name}));
   for (auto& [relative, file] : found) Out.Pictures.push_back(std::move(file));
 }
 
@@ -90,11 +91,11 @@ TInputList CollectInputs(const std::vector<std::string>& Names, const TPictureSu
     if (ec || !fs::exists(st)) {
       throw EPackError(name + ": " + (ec && ec != std::errc::no_such_file_or_directory
                                           ? ec.message()
-                                          : std::string("no such file or folder")));
+                                          : std::string(Tr("no such file or folder"))));
     }
     if (!fs::is_directory(st)) {
       // Reading a FIFO waits for a writer forever, a device never ends: only files hold pictures.
-      if (!fs::is_regular_file(st)) throw EPackError(name + ": " + NotAFileReason(st) + ", not a picture file");
+      if (!fs::is_regular_file(st)) throw EPackError(Fill(Tr("{}: {}, not a picture file"), {name, NotAFileReason(st)}));
       out.Pictures.push_back(p);
       continue;
     }
@@ -103,12 +104,12 @@ TInputList CollectInputs(const std::vector<std::string>& Names, const TPictureSu
   std::sort(notPictures.begin(), notPictures.end(), NaturalLess);
   std::sort(folders.begin(), folders.end(), NaturalLess);
   if (!notPictures.empty())
-    out.Warnings.push_back("skipped " + std::to_string(notPictures.size()) +
-                           (notPictures.size() == 1 ? " file that is not a picture: " : " files that are not pictures: ") +
-                           SomeNames(notPictures));
+    out.Warnings.push_back(Fill(TrN("skipped {} file that is not a picture: {}", "skipped {} files that are not pictures: {}",
+                                    notPictures.size()),
+                                {std::to_string(notPictures.size()), SomeNames(notPictures)}));
   if (!folders.empty())
-    out.Warnings.push_back("skipped " + std::to_string(folders.size()) +
-                           (folders.size() == 1 ? " folder" : " folders") + " (--recursive takes them): " +
-                           SomeNames(folders));
+    out.Warnings.push_back(Fill(TrN("skipped {} folder (--recursive takes them): {}",
+                                    "skipped {} folders (--recursive takes them): {}", folders.size()),
+                                {std::to_string(folders.size()), SomeNames(folders)}));
   return out;
 }

@@ -15,6 +15,7 @@
 #include "pack/PictureFit.h"
 #include "platform/graphics/BmpDecoder.h"
 #include "platform/system/SysUtils.h"
+#include "platform/system/Translate.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string VipsReason(const vips::VError& E) {
   std::string text = E.what();
   vips_error_clear();
   if (text.find("is not a known file format") != std::string::npos) {
-    return "not a picture, or of a kind this tool cannot read";
+    return Tr("not a picture, or of a kind this tool cannot read");
   }
   // libvips's message is lines of "domain: text"; one line reads better after the file name.
   std::string out;
@@ -60,7 +61,7 @@ std::string VipsReason(const vips::VError& E) {
     if (!line.empty()) out += (out.empty() ? "" : "; ") + line;
     start = end + 1;
   }
-  return "damaged or unreadable picture (" + (out.empty() ? std::string("no reason given") : out) + ")";
+  return Fill(Tr("damaged or unreadable picture ({})"), {out.empty() ? std::string(Tr("no reason given")) : out});
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ TRgbaImage ToRgba(vips::VImage Img, int Width, int Height, const std::string& Fi
   if (Img.bands() == 3) Img = Img.bandjoin_const({255});
   if (Img.bands() > 4) Img = Img.extract_band(0, VImage::option()->set("n", 4));
   if (Img.bands() != 4 || Img.width() != Width || Img.height() != Height) {
-    throw EPackError(File + ": the picture came out in an unexpected form");
+    throw EPackError(Fill(Tr("{}: the picture came out in an unexpected form"), {File}));
   }
   size_t size = 0;
   void* pixels = Img.write_to_memory(&size);
@@ -124,7 +125,7 @@ TRgbaImage ToRgba(vips::VImage Img, int Width, int Height, const std::string& Fi
 
 std::string MiB(uint64_t Bytes) { return std::to_string((Bytes + (uint64_t{1} << 20) - 1) >> 20) + " MiB"; }
 
-std::string SizeText(int64_t W, int64_t H) { return std::to_string(W) + " x " + std::to_string(H) + " pixels"; }
+std::string SizeText(int64_t W, int64_t H) { return Fill(Tr("{} x {} pixels"), {std::to_string(W), std::to_string(H)}); }
 
 // The largest strip or tile libtiff reads of the file's first picture at once.
 uint64_t TiffPieceBytes(const std::string& File) {
@@ -169,17 +170,17 @@ const TLoaderKind* KindOf(const std::string& File) {
   std::string what = found;
   for (const char* part : {"VipsForeignLoad", "File"})
     if (const size_t at = what.find(part); at != std::string::npos) what.erase(at, std::strlen(part));
-  throw EPackError(File + ": not a kind of picture this tool reads (" + what + ")");
+  throw EPackError(Fill(Tr("{}: not a kind of picture this tool reads ({})"), {File, what}));
 }
 
 std::string ReadWhole(const std::string& File, uintmax_t Limit, const char* What) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(File, ec);
   if (ec) throw EPackError(File + ": " + ec.message());
-  if (size > Limit) throw EPackError(File + ": too big for " + std::string(What) + " (" + MiB(size) + ")");
+  if (size > Limit) throw EPackError(Fill(Tr("{}: too big for {} ({})"), {File, What, MiB(size)}));
   std::ifstream in(File, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw EPackError(File + ": cannot be read");
+  if (!in.good() && !in.eof()) throw EPackError(Fill(Tr("{}: cannot be read"), {File}));
   return bytes;
 }
 
@@ -195,7 +196,7 @@ vips::VImage DecodeBitmap(const std::string& File, std::string& Bytes) {
   try {
     bmp = DecodeBmp(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
   } catch (const EInvalidGraphic& e) {
-    throw EPackError(File + ": damaged or unreadable picture (" + e.Message() + ")");
+    throw EPackError(File + ": " + Fill(Tr("damaged or unreadable picture ({})"), {e.Message()}));
   }
   Bytes.clear();
   Bytes.shrink_to_fit();
@@ -214,31 +215,31 @@ TSource OpenSource(const std::string& File) {
   struct stat st {};
   if (::stat(File.c_str(), &st) != 0) throw EPackError(File + ": " + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) {
-    throw EPackError(File + ": " + NotAFileReason(std::filesystem::status(File)) + ", not a picture file");
+    throw EPackError(Fill(Tr("{}: {}, not a picture file"), {File, NotAFileReason(std::filesystem::status(File))}));
   }
   TSource src;
   char magic[2] = {};
   std::ifstream(File, std::ios::binary).read(magic, 2);
   if (magic[0] == 'B' && magic[1] == 'M') {
-    src.Bytes = ReadWhole(File, uintmax_t(kMaxBitmapPixels) * 4 + 4096, "a bitmap");
+    src.Bytes = ReadWhole(File, uintmax_t(kMaxBitmapPixels) * 4 + 4096, Tr("a bitmap"));
     src.Bitmap = DecodeBitmap(File, src.Bytes);
     return src;
   }
   src.Kind = KindOf(File);
-  if (!src.Kind) throw EPackError(File + ": not a picture, or of a kind this tool cannot read");
+  if (!src.Kind) throw EPackError(File + ": " + Tr("not a picture, or of a kind this tool cannot read"));
   using vips::VImage;
   VImage header;
   if (std::strcmp(src.Kind->Name, "SVG") == 0) {
-    src.Bytes = ReadWhole(File, kMaxSvgBytes, "a drawing");
+    src.Bytes = ReadWhole(File, kMaxSvgBytes, Tr("a drawing"));
     header = VImage::new_from_buffer(src.Bytes, "");
   } else {
     header = VImage::new_from_file(File.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
   }
   const int64_t w = header.width(), h = header.height();
-  if (w * h > kMaxSourcePixels) throw EPackError(File + ": too big to be a photo (" + SizeText(w, h) + ")");
+  if (w * h > kMaxSourcePixels) throw EPackError(Fill(Tr("{}: too big to be a photo ({})"), {File, SizeText(w, h)}));
   if (const uint64_t whole = WholeImageBytes(*src.Kind, header, File); whole > kDecodeBudget) {
-    throw EPackError(File + ": too big to read (" + SizeText(w, h) + " would need " + MiB(whole) +
-                     " at once; the limit is " + MiB(kDecodeBudget) + ")");
+    throw EPackError(Fill(Tr("{}: too big to read ({} would need {} at once; the limit is {})"),
+                          {File, SizeText(w, h), MiB(whole), MiB(kDecodeBudget)}));
   }
   return src;
 }
@@ -291,7 +292,7 @@ TRgbaImage Fitted(const std::string& File, const TSource& Src, int Factor) {
       const std::string text = e.what();
       vips_error_clear();
       if (text.find("remature end") != std::string::npos)
-        throw EPackError(File + ": damaged picture (its data ends early)");
+        throw EPackError(Fill(Tr("{}: damaged picture (its data ends early)"), {File}));
     }
   }
   auto [img, fit] = Thumbnail(File, Src, Factor, VIPS_FAIL_ON_ERROR);

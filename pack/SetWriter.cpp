@@ -15,6 +15,7 @@
 
 #include "pack/PackError.h"
 #include "pack/PictureSet.h"
+#include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +101,9 @@ void CheckHoldsOnlyASet(const fs::path& Folder, bool Top, const std::string& Own
       continue;
     }
     if (!TSetWriter::IsSetFileName(name) || !IsPlainFile(*it)) {
-      throw EPackError(Folder.string() + " holds other things than a picture set (" + name +
-                       "); it would be replaced whole, so give an empty or a new folder with --into");
+      throw EPackError(Fill(Tr("{} holds other things than a picture set ({}); it would be replaced whole, so "
+                               "give an empty or a new folder with --into"),
+                            {Folder.string(), name}));
     }
   }
   if (ec) throw EPackError(Folder.string() + ": " + ec.message());
@@ -126,14 +128,15 @@ void RemoveLeftStaging(const fs::path& Where, const fs::path& Folder) {
 std::atomic<bool> gSwapping{false};
 std::atomic<int> gPendingSignal{0};
 
+// Translated before any signal comes: a handler may not look anything up.
+char gStoppedText[2][512];
+
 void OnTerminationSignal(int Signal) {
   if (gSwapping.load()) {
     gPendingSignal = Signal;
     return;
   }
-  const bool replaced = TSetWriter::AbandonFromSignal();
-  const char* text = replaced ? "picture-board-pack: stopped; the new set is in place\n"
-                              : "picture-board-pack: stopped; the set was not changed\n";
+  const char* text = gStoppedText[TSetWriter::AbandonFromSignal() ? 1 : 0];
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
   ::_exit(128 + Signal);
 }
@@ -194,6 +197,10 @@ bool TSetWriter::IsSetFileName(const std::string& Name) {
 }
 
 void TSetWriter::EndOnTerminationSignals() {
+  std::snprintf(gStoppedText[0], sizeof gStoppedText[0], "picture-board-pack: %s\n",
+                Tr("stopped; the set was not changed"));
+  std::snprintf(gStoppedText[1], sizeof gStoppedText[1], "picture-board-pack: %s\n",
+                Tr("stopped; the new set is in place"));
   struct sigaction sa {};
   sa.sa_handler = OnTerminationSignal;
   sigemptyset(&sa.sa_mask);
@@ -225,10 +232,10 @@ TSetWriter::TSetWriter(const fs::path& Folder) {
   FFolder = folder;
   fs::file_status st = fs::status(FFolder, ec);
   const bool exists = fs::exists(st);
-  if (exists && !fs::is_directory(st)) throw EPackError(FFolder.string() + " is not a folder");
+  if (exists && !fs::is_directory(st)) throw EPackError(Fill(Tr("{} is not a folder"), {FFolder.string()}));
   if (!exists) {
     fs::create_directories(FFolder.parent_path(), ec);
-    if (ec) throw EPackError("cannot make the folder " + FFolder.parent_path().string() + ": " + ec.message());
+    if (ec) throw EPackError(Fill(Tr("cannot make the folder {}: {}"), {FFolder.parent_path().string(), ec.message()}));
   }
   // The root of a mounted drive cannot be renamed, and the folder above it is seldom the user's to write.
   FInside = exists && (FFolder == FFolder.root_path() || IsMountPoint(FFolder) ||
@@ -260,8 +267,8 @@ void TSetWriter::MakeStaging() {
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) {
-    throw EPackError(std::string("cannot make a folder ") + (FInside ? "in " : "beside ") + FFolder.string() + ": " +
-                     Reason(errno));
+    throw EPackError(Fill(FInside ? Tr("cannot make a folder in {}: {}") : Tr("cannot make a folder beside {}: {}"),
+                          {FFolder.string(), Reason(errno)}));
   }
   FStaging = fs::path(buf.data());
   // mkdtemp keeps the folder to its owner; a picture folder is as open as any other the user makes.
@@ -276,7 +283,7 @@ void TSetWriter::MakeStaging() {
     if (parent >= 0) ::close(parent);
     if (fd >= 0) ::close(fd);
     ::rmdir(FStaging.c_str());
-    throw EPackError("cannot use the folder " + FStaging.string() + ": " + Reason(e));
+    throw EPackError(Fill(Tr("cannot use the folder {}: {}"), {FStaging.string(), Reason(e)}));
   }
   FStagingFd = fd;
   FParentFd = parent;
@@ -293,10 +300,10 @@ void TSetWriter::Write(const std::string& Name, const std::string& Bytes) {
   if (file.parent_path() != FStaging) {
     std::error_code ec;
     fs::create_directory(file.parent_path(), ec);
-    if (ec) throw EPackError("cannot write " + (FFolder / Name).string() + ": " + ec.message());
+    if (ec) throw EPackError(Fill(Tr("cannot write {}: {}"), {(FFolder / Name).string(), ec.message()}));
   }
   auto fail = [&](int Error) {
-    throw EPackError("cannot write " + (FFolder / Name).string() + ": " + Reason(Error));
+    throw EPackError(Fill(Tr("cannot write {}: {}"), {(FFolder / Name).string(), Reason(Error)}));
   };
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) fail(errno);
@@ -321,8 +328,8 @@ void TSetWriter::Commit() {
   // flush of the whole file system costs one journal commit instead of one for each file; a full disk
   // may show only here.
   if (::syncfs(FStagingFd) != 0) {
-    throw EPackError("cannot write the new set " + std::string(FInside ? "in " : "beside ") + FFolder.string() +
-                     ": " + Reason(errno));
+    throw EPackError(Fill(FInside ? Tr("cannot write the new set in {}: {}") : Tr("cannot write the new set beside {}: {}"),
+                          {FFolder.string(), Reason(errno)}));
   }
   // Something may have come into the folder while the pictures were made: it is not ours to throw away.
   std::error_code ec;
@@ -330,7 +337,7 @@ void TSetWriter::Commit() {
     try {
       CheckHoldsOnlyASet(FFolder, true, FInside ? FStaging.filename().string() : std::string());
     } catch (const EPackError& e) {
-      throw EPackError(std::string(e.what()) + " (it changed while the set was made)");
+      throw EPackError(Fill(Tr("{} (it changed while the set was made)"), {e.what()}));
     }
   }
   try {
@@ -359,7 +366,7 @@ void TSetWriter::SwapWhole() {
     // No atomic rename on this file system: a plain one, into a folder that is not there.
     if (!fs::exists(FFolder)) {
       if (::rename(FStaging.c_str(), FFolder.c_str()) != 0)
-        throw EPackError("cannot make " + FFolder.string() + ": " + Reason(errno));
+        throw EPackError(Fill(Tr("cannot make {}: {}"), {FFolder.string(), Reason(errno)}));
       FCommitted = true;
       return;
     }
@@ -376,31 +383,31 @@ void TSetWriter::SwapWhole() {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data()))
-      throw EPackError("cannot make a folder beside " + FFolder.string() + ": " + Reason(errno));
+      throw EPackError(Fill(Tr("cannot make a folder beside {}: {}"), {FFolder.string(), Reason(errno)}));
     old = fs::path(buf.data());
     if (::rename(FFolder.c_str(), old.c_str()) != 0) {
       int e = errno;
       ::rmdir(old.c_str());
-      throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
+      throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(e)}));
     }
     if (::rename(FStaging.c_str(), FFolder.c_str()) != 0) {
       int e = errno;
       ::rename(old.c_str(), FFolder.c_str());
-      throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(e));
+      throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(e)}));
     }
     FCommitted = true;
   } else {
-    throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+    throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(errno)}));
   }
   // The old set: its pictures go; whatever else came into it in the last moment stays, and is named.
-  if (!RemoveSetFolder(old)) FWarnings.push_back("kept " + old.string() + ": it holds files this tool did not write");
+  if (!RemoveSetFolder(old)) FWarnings.push_back(Fill(Tr("kept {}: it holds files this tool did not write"), {old.string()}));
 }
 
 // Each picture's file is replaced in one step, so every picture of the set is whole at every moment, old
 // or new; the double-size folder is swapped whole after them.
 void TSetWriter::ReplaceEachPicture() {
   const int folder = ::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+  if (folder < 0) throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(errno)}));
   struct TClose {
     int Fd;
     ~TClose() { ::close(Fd); }
@@ -408,10 +415,10 @@ void TSetWriter::ReplaceEachPicture() {
   for (int n = 1; n <= kSetSize; ++n) {
     const std::string name = std::to_string(n) + ".bmp";
     if (::renameat(FStagingFd, name.c_str(), folder, name.c_str()) != 0) {
-      if (n == 1) throw EPackError("cannot replace " + FFolder.string() + ": " + Reason(errno));
+      if (n == 1) throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(errno)}));
       // Part of the set is new already: say so, since the old set is gone as a whole.
-      throw EPackError("cannot replace " + (FFolder / name).string() + ": " + Reason(errno) +
-                       "; pictures 1 to " + std::to_string(n - 1) + " are new");
+      throw EPackError(Fill(Tr("cannot replace {}: {}; pictures 1 to {} are new"),
+                            {(FFolder / name).string(), Reason(errno), std::to_string(n - 1)}));
     }
   }
   FCommitted = true;
@@ -432,10 +439,10 @@ void TSetWriter::ReplaceEachPicture() {
         // Without the swap: the old double-size pictures go, so that none stays beside a new picture.
         RemoveSetFolder(doubles);
         if (::rename(newDoubles.c_str(), doubles.c_str()) != 0)
-          FWarnings.push_back("cannot replace " + doubles.string() + ": " + Reason(errno));
+          FWarnings.push_back(Fill(Tr("cannot replace {}: {}"), {doubles.string(), Reason(errno)}));
       }
     }
   }
   if (!RemoveSetFolder(FStaging))
-    FWarnings.push_back("kept " + FStaging.string() + ": it holds files this tool did not write");
+    FWarnings.push_back(Fill(Tr("kept {}: it holds files this tool did not write"), {FStaging.string()}));
 }

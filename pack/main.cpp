@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
   TPackOptions options = ParsePackCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.Action) {
     case paHelp:
-      std::cout << kPackUsage;
+      std::cout << Tr(kPackUsage);
       return 0;
     case paVersion:
       std::cout << "picture-board-pack " << PB_VERSION << "\n";
       return 0;
     case paUsageError:
-      std::cerr << "picture-board-pack: " << options.Error << "\n" << kPackUsage;
+      std::cerr << "picture-board-pack: " << options.Error << "\n" << Tr(kPackUsage);
       return 2;
     case paRun:
     case paReset:
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   } else if (std::string folder = UserPictureFolder(); !folder.empty()) {
     run.Folder = folder;  // where the board looks for the user's own pictures
   } else {
-    std::cerr << "picture-board-pack: no home folder is known; give the folder with --into\n";
+    std::cerr << "picture-board-pack: " << Tr("no home folder is known; give the folder with --into") << "\n";
     return 2;
   }
   run.Terminal = ::isatty(STDOUT_FILENO) == 1;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   TSetWriter::EndOnTerminationSignals();
   if (options.Action == paReset) return RunReset(run, std::cout, std::cerr);
   if (!StartPictureLoader(argv[0])) {
-    std::cerr << "picture-board-pack: the picture library libvips cannot start\n";
+    std::cerr << "picture-board-pack: " << Tr("the picture library libvips cannot start") << "\n";
     return 1;
   }
   int code = RunPack(run, std::cout, std::cerr);

@@ -17,6 +17,10 @@ void StartTranslations(const char* Domain, const std::string& LocaleDir) {
 
 const char* Tr(const char* Text) { return gettext(Text); }
 
+const char* TrN(const char* Singular, const char* Plural, unsigned long Count) {
+  return ngettext(Singular, Plural, Count);
+}
+
 std::string Fill(const std::string& Text, std::initializer_list<std::string> Values) {
   std::string out;
   out.reserve(Text.size());

@@ -12,6 +12,12 @@ void StartTranslations(const char* Domain, const std::string& LocaleDir);
 // Text in the user's language; Text itself when there is no translation.
 const char* Tr(const char* Text);
 
+// Marks a text for translation where it is defined; Tr translates it where it is shown.
+constexpr const char* TrNoop(const char* Text) { return Text; }
+
+// Singular or Plural in the user's language, as the language's rule for Count says.
+const char* TrN(const char* Singular, const char* Plural, unsigned long Count);
+
 // Text with each "{}" replaced by the next of Values, in order.
 std::string Fill(const std::string& Text, std::initializer_list<std::string> Values);
 

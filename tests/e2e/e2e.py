@@ -803,6 +803,25 @@ class App:
         self._out.close()
 
 
+_LOCALES = {}
+
+
+def locales(*names):
+    """A LOCPATH folder holding the named locales (bg_BG.UTF-8 ...), made once with localedef, so that a test
+    can run the program in a language the machine has not generated."""
+    missing = [n for n in names if n not in _LOCALES]
+    if missing:
+        folder = _LOCALES.setdefault("folder", tempfile.mkdtemp(prefix="pb-e2e-locales-"))
+        for name in missing:
+            lang, charset = name.split(".")
+            done = subprocess.run(["localedef", "-i", lang, "-f", charset, os.path.join(folder, name)],
+                                  capture_output=True, text=True)
+            if not os.path.isdir(os.path.join(folder, name)):
+                raise HarnessError("cannot make the locale %s: %s" % (name, done.stderr.strip()))
+            _LOCALES[name] = True
+    return _LOCALES["folder"]
+
+
 class Sandbox:
     """A folder with a copy of the executable and of its pictures, which a test may change freely."""
 
@@ -816,6 +835,10 @@ class Sandbox:
             if not os.path.isdir(source):
                 raise HarnessError("no pictures beside the executable: %s" % source)
             shutil.copytree(source, self.images)
+        # The translations, found beside the program as in the build folder.
+        catalogs = os.path.join(os.path.dirname(os.path.abspath(exe)), "locale")
+        if os.path.isdir(catalogs):
+            shutil.copytree(catalogs, os.path.join(self.dir, "locale"))
 
     def image(self, name):
         return os.path.join(self.images, name)
