@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpixman-1-dev libx11-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev libvips-dev libtiff-dev gettext po4a locales python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
+          libgtest-dev libbenchmark-dev libvips-dev libtiff-dev libsndfile1-dev libespeak-ng-dev gettext po4a locales python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base
           sway grim
           clang libclang-rt-14-dev libpng-dev dpkg-dev desktop-file-utils appstream lintian)
 
@@ -70,7 +70,7 @@ case "${1:-}" in
     fi
     # The unit tests again, with AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-sanitize -DPB_SANITIZE=ON -DPB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    (cd build-sanitize && ctest --output-on-failure -j2 -L unit)
+    (cd build-sanitize && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" ctest --output-on-failure -j2 -L unit)
     # The picture loader under libFuzzer for a minute, with the same sanitizers, from the seed corpus.
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPB_FUZZ=ON -DPB_TESTS=OFF -DPB_BENCH=OFF >/dev/null
     cmake --build build-fuzz -j2 --target bmp_fuzz
