@@ -14,7 +14,7 @@ const char* const kApplicationId = PB_APP_ID;
 namespace {
 
 // Above any character, so that getopt's optopt tells a long option from a short one.
-enum : int { kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kHelp, kVersion };
+enum : int { kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kQuiet, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"images", required_argument, nullptr, kImages},
@@ -23,6 +23,7 @@ constexpr option kOptions[] = {
     {"lock", no_argument, nullptr, kLock},
     {"raise", no_argument, nullptr, kRaise},
     {"remember", no_argument, nullptr, kRemember},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -112,6 +113,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       case kLock: result.Lock = true; break;
       case kRaise: result.Raise = true; break;
       case kRemember: result.Remember = true; break;
+      case kQuiet: result.Quiet = true; break;
       case 'h':
       case kHelp: result.Action = TCommandAction::caHelp; return result;
       case kVersion: result.Action = TCommandAction::caVersion; return result;
@@ -128,7 +130,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 }
 
 std::string UsageText() {
-  return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock] [--raise] [--remember]\n"
+  return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock] [--raise] [--remember] [--quiet]\n"
                  "Try '{} --help' for more information.\n"),
               {kProgramName, kProgramName});
 }
@@ -146,6 +148,7 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "                     nothing; only Shift+Ctrl+Escape ends the board\n"
                              "      --raise        a picture that is pressed comes to the top of the others\n"
                              "      --remember     keep the pictures' places and sizes for the next time\n"
+                             "      --quiet        do not play the pictures' sounds\n"
                              "  -h, --help         show this help and end\n"
                              "      --version      show the version and end\n"
                              "\n"

@@ -21,6 +21,7 @@ struct TCommandLine {
   bool Lock = false;      // --lock: only Shift+Ctrl+Escape ends the board, F11 is off
   bool Raise = false;     // --raise: a pressed picture comes to the top
   bool Remember = false;  // --remember: the pictures' places are kept between runs
+  bool Quiet = false;     // --quiet: the pictures' sounds are not played
   std::string Error;  // caError: what was wrong, one line without the program's name
 };
 

@@ -19,6 +19,7 @@ TStartOptions StartOptionsOf(const TCommandLine& CommandLine) {
   options.Lock = CommandLine.Lock;
   options.Raise = CommandLine.Raise;
   options.Remember = CommandLine.Remember;
+  options.Quiet = CommandLine.Quiet;
   return options;
 }
 
@@ -71,7 +72,7 @@ void StartUp(const TStartOptions& Options) {
   Application->SetTitle(kApplicationTitle);
   TForm1::PictureFolder =
       ChoosePictureFolder(PictureFolderQuery(Application->ExeName(), Options.Images), HoldsFirstPicture).Path;
-  TForm1::Behaviour = {Options.Lock, Options.Raise, Options.Remember};
+  TForm1::Behaviour = {Options.Lock, Options.Raise, Options.Remember, Options.Quiet};
   TForm1::SwitchFullScreen = SwitchFullScreen;
   gScaleAsked = Options.Scale;
   Application->SetScale(TDeviceScale(Options.Scale.value_or(Application->DesktopScale())));

@@ -11,6 +11,7 @@ struct TStartOptions {
   bool Lock = false;
   bool Raise = false;
   bool Remember = false;
+  bool Quiet = false;
 };
 
 struct TCommandLine;

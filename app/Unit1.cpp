@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FormText.h"
+#include "app/PictureWords.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
@@ -79,16 +80,23 @@ void TForm1::FormCreate(TObject*) {
     LoadDoubleSize(*button->Glyph(), n);
     button->SetWidth(236);
     button->SetHeight(196);
-    if (Behaviour.Raise) button->OnMouseDown = [button](TObject*, TMouseButton, TShiftState, int, int) { button->BringToFront(); };
-    if (Behaviour.Remember)
-      button->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        // After the button's own pull-back, which follows its OnMouseUp.
-        FSaveTimer->SetEnabled(false);
-        FSaveTimer->SetEnabled(true);
-      };
+    ShowWord(*button, n);
+    HookPicture(*button, n);
   }
   // Only a whole board is dealt again or remembered.
   FDealt = State().Places;
+  if (!Behaviour.Quiet) {
+    FSounds = std::make_unique<TPictureSounds>(FFolder);
+    if (FSounds->Any()) {
+      // After the first frame: opening the sound device and decoding cost the start nothing.
+      auto* start = new TTimer(this);
+      start->SetInterval(1);
+      start->OnTimer = [this, start](TObject*) {
+        start->SetEnabled(false);
+        FSounds->Start(Application->Backend());
+      };
+    }
+  }
   if (Behaviour.Remember) {
     FSaveTimer = new TTimer(this);
     FSaveTimer->SetEnabled(false);
@@ -100,6 +108,43 @@ void TForm1::FormCreate(TObject*) {
     OnClose = [this](TObject*) { SavePlaces(); };
     RestorePlaces();
   }
+}
+
+void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
+  TVOLPDesignButton* button = &Button;
+  button->OnMouseDown = [this, button, N](TObject*, TMouseButton Which, TShiftState, int, int) {
+    if (Which != mbLeft) return;
+    FPointerPress.set(static_cast<size_t>(N));
+    if (Behaviour.Raise) button->BringToFront();
+    if (FSounds) FSounds->Play(N);
+  };
+  // A click by Space or Enter says the picture's name too; the pointer's said it at the press.
+  button->OnClick = [this, N](TObject*) {
+    if (!FPointerPress.test(static_cast<size_t>(N)) && FSounds) FSounds->Play(N);
+  };
+  button->OnMouseUp = [this, N](TObject*, TMouseButton Which, TShiftState, int, int) {
+    if (Which != mbLeft) return;
+    FPointerPress.reset(static_cast<size_t>(N));
+    if (Behaviour.Remember) {
+      // After the button's own pull-back, which follows its OnMouseUp.
+      FSaveTimer->SetEnabled(false);
+      FSaveTimer->SetEnabled(true);
+    }
+  };
+}
+
+void TForm1::ShowWord(TVOLPDesignButton& Button, int N) {
+  const std::string path = PicturePath(FFolder, IntToStr(N) + ".txt");
+  if (!FileExists(path)) return;
+  const std::string word = ReadPictureWord(path);
+  if (word.empty()) return;
+  // Big and bold for a child, in the form's typeface, under the picture.
+  Button.SetParentFont(false);
+  Button.Font()->Assign(*Font());
+  Button.Font()->SetHeight(kWordFontHeight);
+  Button.Font()->SetStyle(TFontStyles{fsBold});
+  Button.SetLayout(blGlyphTop);
+  Button.SetCaption(WordCaption(word, *Button.Font(), Button.Width() - 2 * kWordMargin));
 }
 
 TBoardState TForm1::State() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/BoardState.h"
+#include "app/PictureSounds.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/core/Forms.h"
@@ -19,7 +20,10 @@ struct TBoardBehaviour {
   bool Lock = false;      // the window system's close does nothing; F11 is off
   bool Raise = false;     // a pressed picture comes to the top
   bool Remember = false;  // places, sizes and stacking kept between runs
+  bool Quiet = false;     // the pictures' sounds are not played
 };
+
+class TVOLPDesignButton;
 
 class TForm1 : public TForm {
  public:
@@ -55,11 +59,16 @@ class TForm1 : public TForm {
   void SavePlaces();
   // Puts each picture where the list says, stacked in its order.
   void PlacePictures(const std::vector<TPicturePlace>& Places);
+  // What the set has beside picture N: its sound, its word.
+  void HookPicture(TVOLPDesignButton& Button, int N);
+  void ShowWord(TVOLPDesignButton& Button, int N);
 
   std::string FFolder;          // where the pictures came from
   std::bitset<21> FNoDouble;    // pictures whose double-size picture is missing or broken
   std::vector<TPicturePlace> FDealt;  // the places at start-up; empty when a picture is missing
   TTimer* FSaveTimer = nullptr;
+  std::unique_ptr<TPictureSounds> FSounds;
+  std::bitset<21> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
 };
 
 extern TForm1* Form1;

@@ -9,6 +9,7 @@
 #include "pack/PackError.h"
 #include "pack/PackInputs.h"
 #include "pack/PictureLoader.h"
+#include "pack/PictureSound.h"
 #include "pack/PictureSet.h"
 #include "pack/SetWriter.h"
 #include "platform/system/Translate.h"
@@ -47,15 +48,19 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
     // read is left out and the next one taken, unless the parent asked for all or nothing.
     const size_t wanted = std::min(inputs.size(), static_cast<size_t>(kSetSize));
     std::vector<std::string> files, doubles, unread;
+    std::vector<fs::path> used;
+    // A word goes under its picture: the picture leaves it room.
+    const TPictureArea area = Run.Options.Words ? kWordPictureArea : TPictureArea{};
     size_t next = 0;
     for (; next < inputs.size() && files.size() < static_cast<size_t>(kSetSize); ++next) {
       const fs::path& input = inputs[next];
       if (chatty) Out << "[" << files.size() + 1 << "/" << wanted << "] " << input.filename().string() << std::endl;
       try {
-        const TFittedPair fitted = LoadFittedPictures(input.string());
-        const TPackedPair packed = ComposePicturePair(fitted.Usual, fitted.Double);
+        const TFittedPair fitted = LoadFittedPictures(input.string(), area);
+        const TPackedPair packed = ComposePicturePair(fitted.Usual, fitted.Double, area);
         files.push_back(EncodeBmp24(packed.Usual));
         doubles.push_back(EncodeBmp24(packed.Double));
+        used.push_back(input);
       } catch (const EPackError& e) {
         if (Run.Options.Strict) throw;
         Err << Warning(Fill(Tr("{}; left out"), {e.what()}));
@@ -69,10 +74,24 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       // A few names say which; thousands would only bury the rest of the output.
       Err << Warning(Fill(Tr("a set holds {} pictures; left out: {}"), {std::to_string(kSetSize), SomeNames(left, 10)}));
     }
+    // Each picture's sound (its recording, or its word spoken) and word; a sound that cannot be made
+    // stops the run, since the set is replaced whole.
+    std::vector<std::string> sounds(used.size()), words(used.size());
+    for (size_t i = 0; i < used.size(); ++i) {
+      const std::string word = Run.Options.Words || !Run.Options.Say.empty() ? WordFromFileName(used[i]) : "";
+      if (Run.Options.Words) words[i] = word;
+      if (const fs::path recording = SoundBeside(used[i]); !recording.empty())
+        sounds[i] = SoundToOgg(recording);
+      else if (!Run.Options.Say.empty() && !word.empty())
+        sounds[i] = SpeakToOgg(word, Run.Options.Say);
+    }
     const TSetPlan plan = PlanSet(static_cast<int>(files.size()));
     for (int n = 1; n <= kSetSize; ++n) {
-      writer.Write(std::to_string(n) + ".bmp", files[plan.Source[n - 1]]);
-      writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[plan.Source[n - 1]]);
+      const size_t source = static_cast<size_t>(plan.Source[n - 1]);
+      writer.Write(std::to_string(n) + ".bmp", files[source]);
+      writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[source]);
+      if (!sounds[source].empty()) writer.Write(std::to_string(n) + ".ogg", sounds[source]);
+      if (!words[source].empty()) writer.Write(std::to_string(n) + ".txt", words[source] + "\n");
     }
     writer.Commit();
     for (const std::string& w : writer.Warnings()) Err << Warning(w);

@@ -5,7 +5,8 @@
 #include "platform/system/Translate.h"
 
 const char* const kPackUsage = TrNoop(
-    "Usage: picture-board-pack [--into DIR] [--recursive] [--strict] [--verbose] FILE|FOLDER...\n"
+    "Usage: picture-board-pack [--into DIR] [--recursive] [--strict] [--words] [--say LANG] [--verbose]\n"
+    "                          FILE|FOLDER...\n"
     "       picture-board-pack [--into DIR] --reset\n"
     "Makes the picture board's set of twenty pictures (1.bmp to 20.bmp) from photos and drawings:\n"
     "JPEG, PNG, GIF, WebP, TIFF, HEIF (HEIC, AVIF), SVG or BMP files, or folders of them (in name\n"
@@ -20,6 +21,10 @@ const char* const kPackUsage = TrNoop(
     "                 or ~/.local/share/picture-board/images); DIR may hold only a picture set\n"
     "  --recursive    take the pictures in the folders inside the folders given, too\n"
     "  --strict       stop and change nothing when a picture cannot be read\n"
+    "  --words        put each picture's word under it, from its file name (big_red_ball.jpg:\n"
+    "                 \"big red ball\")\n"
+    "  --say LANG     say each word with the speech synthesiser in the language LANG (bg, en ...)\n"
+    "                 where no recording lies beside the picture (cat.jpg: cat.wav, cat.ogg ...)\n"
     "  --reset        remove the set, so that the board shows the pictures it came with\n"
     "  -v, --verbose  show progress even when the output is not a terminal\n"
     "  -h, --help     show this help and end\n"
@@ -54,6 +59,17 @@ TPackOptions ParsePackCommandLine(const std::vector<std::string>& Args) {
       o.Recursive = true;
     } else if (a == "--strict") {
       o.Strict = true;
+    } else if (a == "--words") {
+      o.Words = true;
+    } else if (a == "--say" || a.starts_with("--say=")) {
+      if (a == "--say") {
+        if (i + 1 >= Args.size()) return fail(Tr("--say needs a language"));
+        o.Say = Args[++i];
+      } else {
+        o.Say = a.substr(std::string_view("--say=").size());
+      }
+      if (o.Say.empty() || o.Say.find_first_not_of("abcdefghijklmnopqrstuvwxyz-_") != std::string::npos)
+        return fail(Fill(Tr("--say needs a language such as bg or en, not '{}'"), {o.Say}));
     } else if (a == "--reset") {
       o.Action = paReset;
     } else if (a == "--into" || a.starts_with("--into=")) {

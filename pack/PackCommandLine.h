@@ -12,6 +12,8 @@ struct TPackOptions {
   bool Verbose = false;
   bool Recursive = false;  // folders inside the folders given are read too
   bool Strict = false;     // a picture that cannot be read stops the run, and nothing changes
+  bool Words = false;      // each picture's word from its file name, shown under it (N.txt)
+  std::string Say;         // a language: the words spoken by the speech synthesiser where no recording is
   std::vector<std::string> Inputs;
   std::string Error;  // for paUsageError
 };

@@ -36,10 +36,11 @@ std::vector<uint32_t> FigurePixels(const TRgbaImage& Figure, std::vector<uint32_
 }
 
 // The figure at Factor times its place on a bitmap Factor times the board's size.
-TPackedPicture Place(const std::vector<uint32_t>& Figure, const TPictureFit& Fit, int Factor, uint32_t Key) {
+TPackedPicture Place(const std::vector<uint32_t>& Figure, const TPictureFit& Fit, int Factor, uint32_t Key,
+                     TPictureArea Area) {
   TPackedPicture pic;
-  pic.Width = kPictureWidth * Factor;
-  pic.Height = kPictureHeight * Factor;
+  pic.Width = Area.Width * Factor;
+  pic.Height = Area.Height * Factor;
   pic.Key = Key;
   pic.Pixels.assign(static_cast<size_t>(pic.Width) * static_cast<size_t>(pic.Height), Key);
   const int w = Fit.Width * Factor, h = Fit.Height * Factor, left = Fit.Left * Factor, top = Fit.Top * Factor;
@@ -52,12 +53,12 @@ TPackedPicture Place(const std::vector<uint32_t>& Figure, const TPictureFit& Fit
   return pic;
 }
 
-TPictureFit CheckedFit(const TRgbaImage& Figure, int Factor) {
+TPictureFit CheckedFit(const TRgbaImage& Figure, int Factor, TPictureArea Area) {
   if (Figure.Width < 1 || Figure.Height < 1 || Figure.Width % Factor != 0 || Figure.Height % Factor != 0 ||
       Figure.Rgba.size() != static_cast<size_t>(Figure.Width) * static_cast<size_t>(Figure.Height) * 4) {
     throw std::logic_error("figure of the wrong size for the picture");
   }
-  TPictureFit fit = FitPicture(Figure.Width / Factor, Figure.Height / Factor);
+  TPictureFit fit = FitPicture(Figure.Width / Factor, Figure.Height / Factor, Area);
   if (fit.Width * Factor != Figure.Width || fit.Height * Factor != Figure.Height)
     throw std::logic_error("figure of the wrong size for the picture");
   return fit;
@@ -65,19 +66,19 @@ TPictureFit CheckedFit(const TRgbaImage& Figure, int Factor) {
 
 }  // namespace
 
-TPackedPicture ComposePicture(const TRgbaImage& Figure) {
-  const TPictureFit fit = CheckedFit(Figure, 1);
+TPackedPicture ComposePicture(const TRgbaImage& Figure, TPictureArea Area) {
+  const TPictureFit fit = CheckedFit(Figure, 1, Area);
   std::vector<uint32_t> visible;
   const std::vector<uint32_t> figure = FigurePixels(Figure, visible);
-  return Place(figure, fit, 1, ChooseKeyColor(visible));
+  return Place(figure, fit, 1, ChooseKeyColor(visible), Area);
 }
 
-TPackedPair ComposePicturePair(const TRgbaImage& Usual, const TRgbaImage& Double) {
-  const TPictureFit fit = CheckedFit(Usual, 1);
-  if (CheckedFit(Double, 2) != fit) throw std::logic_error("the double-size figure is not twice the usual one");
+TPackedPair ComposePicturePair(const TRgbaImage& Usual, const TRgbaImage& Double, TPictureArea Area) {
+  const TPictureFit fit = CheckedFit(Usual, 1, Area);
+  if (CheckedFit(Double, 2, Area) != fit) throw std::logic_error("the double-size figure is not twice the usual one");
   std::vector<uint32_t> visible;
   const std::vector<uint32_t> usual = FigurePixels(Usual, visible);
   const std::vector<uint32_t> twice = FigurePixels(Double, visible);
   const uint32_t key = ChooseKeyColor(visible);
-  return {Place(usual, fit, 1, key), Place(twice, fit, 2, key)};
+  return {Place(usual, fit, 1, key, Area), Place(twice, fit, 2, key, Area)};
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pack/PictureFit.h"
+
 // 8-bit red, green, blue, alpha, top row first.
 struct TRgbaImage {
   int Width = 0;
@@ -25,7 +27,7 @@ inline constexpr uint32_t kPictureFaceColor = 0xF0F0F0;
 
 // Figure has the size FitPicture gives for it (it is not scaled here). Fully transparent pixels become
 // the key colour; partly transparent ones are blended over kPictureFaceColor and stay visible.
-TPackedPicture ComposePicture(const TRgbaImage& Figure);
+TPackedPicture ComposePicture(const TRgbaImage& Figure, TPictureArea Area = {});
 
 // A picture and its double-size one, for high-density screens: Double is twice the size of Usual's
 // figure, and goes on a bitmap twice the size at twice the offset. Both share a key neither figure uses,
@@ -34,4 +36,4 @@ struct TPackedPair {
   TPackedPicture Usual;
   TPackedPicture Double;
 };
-TPackedPair ComposePicturePair(const TRgbaImage& Usual, const TRgbaImage& Double);
+TPackedPair ComposePicturePair(const TRgbaImage& Usual, const TRgbaImage& Double, TPictureArea Area = {});

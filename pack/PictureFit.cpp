@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-TPictureFit FitPicture(int64_t SourceWidth, int64_t SourceHeight) {
-  constexpr int64_t maxW = kPictureWidth - 2 * kPictureMargin;
-  constexpr int64_t maxH = kPictureHeight - 2 * kPictureMargin;
+TPictureFit FitPicture(int64_t SourceWidth, int64_t SourceHeight, TPictureArea Area) {
+  const int64_t maxW = Area.Width - 2 * kPictureMargin;
+  const int64_t maxH = Area.Height - 2 * kPictureMargin;
   int64_t w = SourceWidth, h = SourceHeight;
   if (w > maxW || h > maxH) {
     // Compared crosswise, so no rounding decides which side limits.
@@ -19,7 +19,7 @@ TPictureFit FitPicture(int64_t SourceWidth, int64_t SourceHeight) {
   TPictureFit f;
   f.Width = static_cast<int>(w);
   f.Height = static_cast<int>(h);
-  f.Left = (kPictureWidth - f.Width) / 2;
-  f.Top = (kPictureHeight - f.Height) / 2;
+  f.Left = (Area.Width - f.Width) / 2;
+  f.Top = (Area.Height - f.Height) / 2;
   return f;
 }

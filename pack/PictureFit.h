@@ -17,6 +17,16 @@ struct TPictureFit {
   bool operator==(const TPictureFit&) const = default;
 };
 
+// The picture's bitmap: the size of the board's buttons, or shorter where a word goes under it.
+struct TPictureArea {
+  int Width = kPictureWidth;
+  int Height = kPictureHeight;
+  bool operator==(const TPictureArea&) const = default;
+};
+// The height a word in the board's word font takes under its picture, with the spacing.
+inline constexpr int kWordRoom = 36;
+inline constexpr TPictureArea kWordPictureArea{kPictureWidth, kPictureHeight - kWordRoom};
+
 // SourceWidth and SourceHeight are at least 1; the picture keeps its proportions to the nearest pixel
 // and no side becomes shorter than one pixel.
-TPictureFit FitPicture(int64_t SourceWidth, int64_t SourceHeight);
+TPictureFit FitPicture(int64_t SourceWidth, int64_t SourceHeight, TPictureArea Area = {});

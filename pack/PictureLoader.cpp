@@ -247,10 +247,10 @@ TSource OpenSource(const std::string& File) {
 // The picture upright at Factor times its fitted size. Strict: a JPEG decoder says only in a warning that
 // the data ended before the picture did.
 std::pair<vips::VImage, TPictureFit> Thumbnail(const std::string& File, const TSource& Src, int Factor,
-                                               VipsFailOn FailOn) {
+                                               VipsFailOn FailOn, TPictureArea Area) {
   using vips::VImage;
   if (!Src.Kind) {
-    const TPictureFit fit = FitPicture(Src.Bitmap.width(), Src.Bitmap.height());
+    const TPictureFit fit = FitPicture(Src.Bitmap.width(), Src.Bitmap.height(), Area);
     return {Src.Bitmap.thumbnail_image(fit.Width * Factor,
                                        VImage::option()->set("height", fit.Height * Factor)->set("size", VIPS_SIZE_FORCE)),
             fit};
@@ -262,7 +262,7 @@ std::pair<vips::VImage, TPictureFit> Thumbnail(const std::string& File, const TS
   if (header.get_typeof(VIPS_META_ORIENTATION) != 0 && header.get_int(VIPS_META_ORIENTATION) >= 5) {
     std::swap(w, h);  // turned by a quarter
   }
-  const TPictureFit fit = FitPicture(w, h);
+  const TPictureFit fit = FitPicture(w, h, Area);
   auto options = [&] {
     return VImage::option()
         ->set("height", fit.Height * Factor)
@@ -282,11 +282,11 @@ std::pair<vips::VImage, TPictureFit> Thumbnail(const std::string& File, const TS
 // The pixels at Factor times the fitted size. A JPEG is read strictly first: data that ends early is a
 // damaged picture, not one padded with grey; any other warning (stray bytes between parts, common in
 // camera files) is forgiven by a second, ordinary reading.
-TRgbaImage Fitted(const std::string& File, const TSource& Src, int Factor) {
+TRgbaImage Fitted(const std::string& File, const TSource& Src, int Factor, TPictureArea Area) {
   const bool jpeg = Src.Kind && std::strcmp(Src.Kind->Name, "JPEG") == 0;
   if (jpeg) {
     try {
-      auto [img, fit] = Thumbnail(File, Src, Factor, VIPS_FAIL_ON_WARNING);
+      auto [img, fit] = Thumbnail(File, Src, Factor, VIPS_FAIL_ON_WARNING, Area);
       return ToRgba(img, fit.Width * Factor, fit.Height * Factor, File);
     } catch (const vips::VError& e) {
       const std::string text = e.what();
@@ -295,26 +295,26 @@ TRgbaImage Fitted(const std::string& File, const TSource& Src, int Factor) {
         throw EPackError(Fill(Tr("{}: damaged picture (its data ends early)"), {File}));
     }
   }
-  auto [img, fit] = Thumbnail(File, Src, Factor, VIPS_FAIL_ON_ERROR);
+  auto [img, fit] = Thumbnail(File, Src, Factor, VIPS_FAIL_ON_ERROR, Area);
   return ToRgba(img, fit.Width * Factor, fit.Height * Factor, File);
 }
 
 }  // namespace
 
-TRgbaImage LoadFittedPicture(const std::string& File) {
+TRgbaImage LoadFittedPicture(const std::string& File, TPictureArea Area) {
   try {
-    return Fitted(File, OpenSource(File), 1);
+    return Fitted(File, OpenSource(File), 1, Area);
   } catch (const vips::VError& e) {
     throw EPackError(File + ": " + VipsReason(e));
   }
 }
 
-TFittedPair LoadFittedPictures(const std::string& File) {
+TFittedPair LoadFittedPictures(const std::string& File, TPictureArea Area) {
   try {
     // Each from the file itself: the usual size stays exactly what it always was, and the double has
     // the photo's detail, not the usual picture's.
     const TSource src = OpenSource(File);
-    return {Fitted(File, src, 1), Fitted(File, src, 2)};
+    return {Fitted(File, src, 1, Area), Fitted(File, src, 2, Area)};
   } catch (const vips::VError& e) {
     throw EPackError(File + ": " + VipsReason(e));
   }

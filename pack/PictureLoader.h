@@ -16,7 +16,7 @@ TPictureSuffixes PictureSuffixes();
 
 // The picture in File at the size FitPicture gives for its upright size, as 8-bit RGBA in sRGB. Raises
 // EPackError naming the file and the reason when it is not a readable picture.
-TRgbaImage LoadFittedPicture(const std::string& File);
+TRgbaImage LoadFittedPicture(const std::string& File, TPictureArea Area = {});
 
 // The same, and the picture at exactly twice that size for high-density screens, made from the file
 // too: the photo has the detail the double-size picture needs.
@@ -24,4 +24,4 @@ struct TFittedPair {
   TRgbaImage Usual;
   TRgbaImage Double;
 };
-TFittedPair LoadFittedPictures(const std::string& File);
+TFittedPair LoadFittedPictures(const std::string& File, TPictureArea Area = {});

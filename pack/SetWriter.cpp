@@ -28,12 +28,15 @@ std::atomic<int> gStagingFd{-1};
 std::atomic<int> gStagingParentFd{-1};
 std::atomic<bool> gCommitted{false};
 char gStagingName[NAME_MAX + 1];
-char gStagedNames[2 * kSetSize][12];  // "N.bmp" and "2x/N.bmp": all a staging folder of ours holds
+// "N.bmp", "2x/N.bmp", "N.ogg" and "N.txt": all a staging folder of ours holds.
+char gStagedNames[4 * kSetSize][12];
 
 void PrepareStagedNames() {
   for (int n = 1; n <= kSetSize; ++n) {
     std::snprintf(gStagedNames[n - 1], sizeof gStagedNames[0], "%d.bmp", n);
     std::snprintf(gStagedNames[kSetSize + n - 1], sizeof gStagedNames[0], "%s/%d.bmp", kDoubleSizeFolder, n);
+    std::snprintf(gStagedNames[2 * kSetSize + n - 1], sizeof gStagedNames[0], "%d.ogg", n);
+    std::snprintf(gStagedNames[3 * kSetSize + n - 1], sizeof gStagedNames[0], "%d.txt", n);
   }
 }
 
@@ -185,7 +188,7 @@ bool RemovePictureSet(const fs::path& Folder, std::vector<std::string>& Kept) {
 
 bool TSetWriter::IsSetFileName(const std::string& Name) {
   size_t dot = Name.find('.');
-  if (dot == 0 || dot > 2 || Name.size() != dot + 4 || Name[0] == '0') return false;
+  if (dot == 0 || dot > 2 || dot == std::string::npos || Name[0] == '0') return false;
   int n = 0;
   for (size_t i = 0; i < dot; ++i) {
     if (Name[i] < '0' || Name[i] > '9') return false;
@@ -193,7 +196,11 @@ bool TSetWriter::IsSetFileName(const std::string& Name) {
   }
   std::string ext = Name.substr(dot);
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return n >= 1 && n <= kSetSize && ext == ".bmp";
+  // A picture, its sound, its word.
+  static const char* const kEndings[] = {".bmp", ".ogg", ".opus", ".flac", ".wav", ".mp3", ".txt"};
+  return n >= 1 && n <= kSetSize &&
+         std::find_if(std::begin(kEndings), std::end(kEndings), [&](const char* e) { return ext == e; }) !=
+             std::end(kEndings);
 }
 
 void TSetWriter::EndOnTerminationSignals() {
@@ -412,6 +419,7 @@ void TSetWriter::ReplaceEachPicture() {
     int Fd;
     ~TClose() { ::close(Fd); }
   } closeFolder{folder};
+  std::vector<std::string> moved;
   for (int n = 1; n <= kSetSize; ++n) {
     const std::string name = std::to_string(n) + ".bmp";
     if (::renameat(FStagingFd, name.c_str(), folder, name.c_str()) != 0) {
@@ -420,13 +428,20 @@ void TSetWriter::ReplaceEachPicture() {
       throw EPackError(Fill(Tr("cannot replace {}: {}; pictures 1 to {} are new"),
                             {(FFolder / name).string(), Reason(errno), std::to_string(n - 1)}));
     }
+    moved.push_back(name);
+    // Its sound and word, where the new set has them.
+    for (const char* ending : {".ogg", ".txt"}) {
+      const std::string other = std::to_string(n) + ending;
+      if (::renameat(FStagingFd, other.c_str(), folder, other.c_str()) == 0) moved.push_back(other);
+    }
   }
   FCommitted = true;
-  // The old set's pictures under names of another letter case.
+  // What is left of the old set: pictures under names of another letter case, sounds and words the new
+  // set has not.
   std::error_code ec;
   for (fs::directory_iterator it(FFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (IsSetFileName(name) && IsPlainFile(*it) && name != name.substr(0, name.find('.')) + ".bmp") {
+    if (IsSetFileName(name) && IsPlainFile(*it) && std::find(moved.begin(), moved.end(), name) == moved.end()) {
       std::error_code rec;
       fs::remove(it->path(), rec);
     }

@@ -18,6 +18,7 @@ LAYERS = {
     "platform/backend": ["platform/graphics"],
     "platform/backend/sdl": ["platform/backend"],
     "platform/backend/headless": ["platform/backend"],
+    "platform/audio": ["platform/backend"],
     # Geometry only: rectangles and points from graphics.
     "platform/ui/layout": ["platform/graphics"],
     "platform/ui/core": ["platform/ui/layout", "platform/backend"],
@@ -30,7 +31,7 @@ LAYERS = {
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
     "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "platform/ui/dialogs",
-            "=platform/backend/sdl"],
+            "platform/audio", "=platform/backend/sdl"],
 }
 
 SOURCE_ROOTS = ("platform", "controls", "app")

@@ -85,6 +85,28 @@ struct TIconImage {
   std::vector<uint32_t> Pixels;  // 0xAARRGGBB, top row first
 };
 
+// Sound as interleaved 32-bit float samples.
+struct TSoundClip {
+  int Rate = 0;      // frames per second
+  int Channels = 0;
+  std::vector<float> Samples;
+  size_t Frames() const { return Channels > 0 ? Samples.size() / static_cast<size_t>(Channels) : 0; }
+};
+
+// Where the program's sounds are heard, one at a time.
+class IAudioOutput {
+ public:
+  virtual ~IAudioOutput() = default;
+  // The clip in the output's own rate and channels, ready to start at once; any thread may ask.
+  virtual std::shared_ptr<const TSoundClip> Prepare(const TSoundClip& Clip) = 0;
+  // Plays a prepared clip from its start, in place of whatever plays now.
+  virtual void Play(std::shared_ptr<const TSoundClip> Clip) = 0;
+  virtual void Stop() = 0;
+  // Milliseconds from the last Play to the moment its first sample left for the sound system, or a
+  // negative number while it has not yet.
+  virtual double LastStartDelayMs() const { return -1; }
+};
+
 // A popup is borderless, stays above the other windows and off the taskbar, and is placed at a
 // screen position: menus (they take pointer and keys through the application) and tooltips (hints).
 // A dialog has a frame and a caption but no resizing, and stays above its owner (a message box).
@@ -158,4 +180,9 @@ class IBackend {
   virtual double DesktopScale() { return 1.0; }
   // The desktop of the first screen, which a full-screen window covers.
   virtual TRect ScreenBounds() = 0;
+  // The sound output, opened on first asking; null with Error saying why where there is none.
+  virtual std::unique_ptr<IAudioOutput> OpenAudio(std::string& Error) {
+    Error = "no sound output";
+    return nullptr;
+  }
 };

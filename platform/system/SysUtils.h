@@ -36,6 +36,12 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
+// A file was opened but does not hold a sound that can be played.
+class ESoundError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 inline constexpr char PathDelim = '/';
 
 std::string IntToStr(int64_t Value);

@@ -30,6 +30,9 @@ TEST(SetWriter, KnowsTheNamesOfASet) {
       {"1.bmp", true},   {"20.bmp", true},   {"7.BMP", true},    {"12.Bmp", true},  {"0.bmp", false},
       {"21.bmp", false}, {"01.bmp", false},  {"100.bmp", false}, {"1.bmp~", false}, {".bmp", false},
       {"a.bmp", false},  {"1.jpg", false},   {"1", false},       {"notes.txt", false}, {"1a.bmp", false},
+      // A picture's sound and word.
+      {"3.ogg", true},   {"3.OPUS", true},   {"20.flac", true},  {"4.wav", true},   {"5.mp3", true},
+      {"6.txt", true},   {"21.ogg", false},  {"3.m4a", false},   {"3.txt.bak", false},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(TSetWriter::IsSetFileName(name), expected) << name;
 }

@@ -122,3 +122,29 @@ void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::strin
   MessageBoxes.push_back(box);
   if (OnMessageBox) OnMessageBox(box);
 }
+
+namespace {
+
+class THeadlessAudioOutput final : public IAudioOutput {
+ public:
+  explicit THeadlessAudioOutput(THeadlessAudio& Log) : FLog(Log) {}
+  std::shared_ptr<const TSoundClip> Prepare(const TSoundClip& Clip) override {
+    return std::make_shared<TSoundClip>(Clip);
+  }
+  void Play(std::shared_ptr<const TSoundClip> Clip) override { FLog.Played.push_back(std::move(Clip)); }
+  void Stop() override { FLog.Played.push_back(nullptr); }
+
+ private:
+  THeadlessAudio& FLog;
+};
+
+}  // namespace
+
+std::unique_ptr<IAudioOutput> THeadlessBackend::OpenAudio(std::string& Error) {
+  if (!HasAudio) {
+    Error = "no sound device";
+    return nullptr;
+  }
+  ++Audio.Opened;
+  return std::make_unique<THeadlessAudioOutput>(Audio);
+}

@@ -76,6 +76,12 @@ struct THeadlessMessageBox {
   bool AnyWindowVisible = false;  // whether some window was on screen when the box was shown
 };
 
+// The sound output of the tests: what was played, in order; prepared clips keep the clip's own form.
+struct THeadlessAudio {
+  int Opened = 0;
+  std::vector<std::shared_ptr<const TSoundClip>> Played;  // null: a Stop
+};
+
 class THeadlessBackend final : public IBackend {
  public:
   std::unique_ptr<IBackendWindow> CreateWindow(const TWindowParams& Params) override;
@@ -91,6 +97,7 @@ class THeadlessBackend final : public IBackend {
   int ScreenPixelsPerInch() override { return PixelsPerInch; }
   double DesktopScale() override { return Scale; }
   TRect ScreenBounds() override { return Screen; }
+  std::unique_ptr<IAudioOutput> OpenAudio(std::string& Error) override;
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
   // What a user dragging the window's border does: the screen takes the new size at once, cleared,
@@ -112,6 +119,9 @@ class THeadlessBackend final : public IBackend {
   bool LendSurfaces = false;
   TRect Screen{0, 0, 1280, 1024};
   uint32_t FocusedWindow = 0;
+  // Sound: HasAudio false answers OpenAudio as a machine without a sound device.
+  bool HasAudio = true;
+  THeadlessAudio Audio;
   // The visible window of that kind made last, or none.
   THeadlessWindow* VisibleWindowOfKind(TWindowKind Kind) const;
 

@@ -22,6 +22,7 @@
 
 #include "platform/backend/sdl/DesktopScale.h"
 #include "platform/backend/sdl/HeldKeys.h"
+#include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/system/SysUtils.h"
@@ -660,6 +661,8 @@ class TSdlBackend final : public IBackend {
     const TDesktopSettings& settings = DesktopSettings();
     return FShared->Points ? FShared->DesktopPixelsPerPoint : ChooseDesktopScale(settings);
   }
+
+  std::unique_ptr<IAudioOutput> OpenAudio(std::string& Error) override { return OpenSdlAudio(Error); }
 
   TRect ScreenBounds() override {
     FShared->EnsureVideo();

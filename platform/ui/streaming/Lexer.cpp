@@ -2,27 +2,8 @@
 
 #include <cctype>
 
-namespace {
+#include "platform/system/Utf8.h"
 
-void AppendUtf8(std::string& S, uint32_t Cp) {
-  if (Cp < 0x80) {
-    S += static_cast<char>(Cp);
-  } else if (Cp < 0x800) {
-    S += static_cast<char>(0xC0 | (Cp >> 6));
-    S += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    S += static_cast<char>(0xE0 | (Cp >> 12));
-    S += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    S += static_cast<char>(0xF0 | (Cp >> 18));
-    S += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    S += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    S += static_cast<char>(0x80 | (Cp & 0x3F));
-  }
-}
-
-}  // namespace
 
 namespace streaming {
 

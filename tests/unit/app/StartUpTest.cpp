@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "BoardFolder.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "controls/VOLPDesignButton.h"
@@ -18,24 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder that holds a copy of the program's picture pack, as if the program lay there.
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public TBoardFolderTest {
  protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("pictures-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir / "images");
-    for (int n = 1; n <= 20; ++n)
-      fs::copy_file(fs::path(PB_SOURCE_DIR) / "images" / (std::to_string(n) + ".bmp"),
-                    Dir / "images" / (std::to_string(n) + ".bmp"));
-    App.App->SetExeName((Dir / "picture-board").string());
-  }
-  void TearDown() override {
-    Form1 = nullptr;
-    TForm1::PictureFolder.clear();
-    fs::remove_all(Dir);
-  }
   std::string Picture(int n) const { return (Dir / "images" / (std::to_string(n) + ".bmp")).string(); }
   TVOLPDesignButton* Button(int i) const { return dynamic_cast<TVOLPDesignButton*>(Form1->Controls(i)); }
   // The left button pressed at one point of the window and released at another, in device pixels.
@@ -46,8 +31,6 @@ class StartUpTest : public ::testing::Test {
     SendEvent(App, Form1, Pointer.Event(TBackendEventKind::MouseUp, ToX, ToY));
   }
 
-  THeadlessApp App;
-  fs::path Dir;
   TPointerState Pointer;
 };
 
