@@ -16,6 +16,11 @@ const TPictureSuffixes& DefaultPictureSuffixes() {
   return suffixes;
 }
 
+const TPictureSuffixes& SoundSuffixes() {
+  static const TPictureSuffixes suffixes = {".wav", ".ogg", ".oga", ".opus", ".mp3", ".flac", ".aiff", ".aif"};
+  return suffixes;
+}
+
 bool HasPictureSuffix(const fs::path& File, const TPictureSuffixes& Suffixes) {
   std::string ext = File.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -68,7 +73,8 @@ void ScanFolder(const std::string& Name, const TPictureSuffixes& Suffixes, bool 
       continue;
     }
     if (!it->is_regular_file(fec) || !HasPictureSuffix(f, Suffixes)) {
-      NotPictures.push_back(f.string());
+      // A recording beside its photo is the photo's sound, not something left out.
+      if (!HasPictureSuffix(f, SoundSuffixes())) NotPictures.push_back(f.string());
       continue;
     }
     found.emplace_back(relative, f);

@@ -12,6 +12,9 @@ using TPictureSuffixes = std::set<std::string>;
 // The endings the tool knows without asking its picture library.
 const TPictureSuffixes& DefaultPictureSuffixes();
 
+// The endings of the recordings that may lie beside a photo as its sound.
+const TPictureSuffixes& SoundSuffixes();
+
 // Whether a file name ends in one of Suffixes, in any letter case.
 bool HasPictureSuffix(const std::filesystem::path& File, const TPictureSuffixes& Suffixes);
 

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "pack/PackError.h"
+#include "pack/PackInputs.h"
 #include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kSoundEndings[] = {".wav", ".ogg", ".oga", ".opus", ".mp3", ".flac", ".aiff", ".aif"};
 
 std::string Lower(std::string Text) {
   std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -80,7 +79,7 @@ fs::path SoundBeside(const fs::path& Picture) {
   const std::string stem = Picture.stem().string();
   const fs::path folder = Picture.has_parent_path() ? Picture.parent_path() : fs::path(".");
   // Exactly as written first, then any letter case.
-  for (const char* ending : kSoundEndings) {
+  for (const std::string& ending : SoundSuffixes()) {
     const fs::path exact = folder / (stem + ending);
     if (fs::is_regular_file(exact, ec)) return exact;
   }
@@ -88,10 +87,7 @@ fs::path SoundBeside(const fs::path& Picture) {
     const fs::path& p = it->path();
     if (p.stem() != stem) continue;
     const std::string ending = Lower(p.extension().string());
-    if (std::find_if(std::begin(kSoundEndings), std::end(kSoundEndings), [&](const char* e) { return ending == e; }) !=
-            std::end(kSoundEndings) &&
-        it->is_regular_file(ec))
-      return p;
+    if (SoundSuffixes().count(ending) != 0 && it->is_regular_file(ec)) return p;
   }
   return {};
 }

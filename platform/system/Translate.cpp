@@ -7,8 +7,9 @@
 #include <system_error>
 
 void StartTranslations(const char* Domain, const std::string& LocaleDir) {
-  // Only the messages and the characters: a decimal comma would change what the programs read and write.
-  std::setlocale(LC_CTYPE, "");
+  // Only the messages' category: a decimal comma would change what the programs read and write, and the
+  // character type decides how the window system is told the window's title. The catalogs come as
+  // UTF-8 whatever the character type says.
   std::setlocale(LC_MESSAGES, "");
   bindtextdomain(Domain, LocaleDir.c_str());
   bind_textdomain_codeset(Domain, "UTF-8");

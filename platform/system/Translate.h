@@ -6,7 +6,7 @@
 
 // Takes the language from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) and the translations of
 // Domain from the catalogs under LocaleDir (LocaleDir/<language>/LC_MESSAGES/Domain.mo), always as UTF-8.
-// Numbers keep the C locale's form.
+// Only the messages' category of the locale changes.
 void StartTranslations(const char* Domain, const std::string& LocaleDir);
 
 // Text in the user's language; Text itself when there is no translation.

@@ -1,8 +1,14 @@
 // Whole runs of the tool: the set it makes, its messages, and that a failure changes nothing.
 #include "pack/Pack.h"
+#include "pack/PictureFit.h"
 #include "pack/PictureLoader.h"
+#include "pack/PictureSound.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <sstream>
@@ -379,6 +385,105 @@ TEST(PackRun, QuotesTheFolderForTheShellOnlyWhenItNeedsIt) {
   EXPECT_EQ(ShellQuote("/tmp/my set"), "'/tmp/my set'");
   EXPECT_EQ(ShellQuote("/tmp/it's"), "'/tmp/it'\\''s'");
   EXPECT_EQ(ShellQuote("/tmp/$HOME"), "'/tmp/$HOME'");
+}
+
+}  // namespace
+
+namespace {
+
+// A mono 16-bit WAV of Seconds of a tone, written by libsndfile.
+void WriteTone(const fs::path& File, double Seconds, int Rate = 44100) {
+  SF_INFO info{};
+  info.samplerate = Rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* sf = sf_open(File.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr);
+  std::vector<short> samples(static_cast<size_t>(Seconds * Rate));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>(8000 * std::sin(i * 0.06));
+  sf_write_short(sf, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(sf);
+}
+
+// Seconds of sound in an Ogg Vorbis file, or -1 when it is not one.
+double OggSeconds(const fs::path& File) {
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(File.c_str(), SFM_READ, &info);
+  if (!sf) return -1;
+  const bool vorbis = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+  // The frame count of compressed files may be an estimate: count what is read.
+  std::vector<float> piece(4096 * static_cast<size_t>(info.channels));
+  sf_count_t frames = 0, got = 0;
+  while ((got = sf_readf_float(sf, piece.data(), 4096)) > 0) frames += got;
+  sf_close(sf);
+  return vorbis ? static_cast<double>(frames) / info.samplerate : -1;
+}
+
+TEST(PackRun, ARecordingBesidePhotoBecomesItsSoundAndTheNameItsWord) {
+  TTempFolder tmp;
+  SavePlain(tmp / "big_red_ball.jpg", 400, 300, 0xC02020);
+  SavePlain(tmp / "Dog-2.png", 300, 400, 0x20C020);
+  WriteTone(tmp / "Dog-2.WAV", 1.5);  // the same name, any letter case
+  const TResult r = Pack(tmp / "set", {(tmp / "big_red_ball.jpg").string(), (tmp / "Dog-2.png").string()}, false,
+                         false, [](TPackOptions& o) { o.Words = true; });
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(ReadBytes(tmp / "set/1.txt"), "big red ball\n");
+  EXPECT_EQ(ReadBytes(tmp / "set/2.txt"), "Dog\n");
+  EXPECT_FALSE(fs::exists(tmp / "set/1.ogg"));  // no recording, no --say
+  EXPECT_NEAR(OggSeconds(tmp / "set/2.ogg"), 1.5, 0.05);
+  EXPECT_NEAR(OggSeconds(tmp / "set/4.ogg"), 1.5, 0.05);  // picture 2 again, with its sound
+  // With words the pictures leave room under them for the word.
+  TBitmap b;
+  b.LoadFromFile((tmp / "set/1.bmp").string());
+  EXPECT_EQ(b.Width(), 236);
+  EXPECT_EQ(b.Height(), 196 - kWordRoom);
+}
+
+TEST(PackRun, WordsFromFileNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"big_red_ball.jpg", "big red ball"}, {"котка_3.JPG", "котка"}, {"IMG_4501.HEIC", "IMG"},
+      {"2023-06-01 beach.png", "beach"},    {"12345.jpg", ""},       {"__a--b__.png", "a b"},
+  };
+  for (const auto& [file, word] : cases) EXPECT_EQ(WordFromFileName(file), word) << file;
+}
+
+TEST(PackRun, TheSynthesiserSaysEachWordInBulgarianOrEnglish) {
+  for (const char* language : {"bg", "en"}) {
+    SCOPED_TRACE(language);
+    TTempFolder tmp;
+    SavePlain(tmp / (std::string(language) == "bg" ? "котка.jpg" : "cat.jpg"), 100, 100, 0x336699);
+    SavePlain(tmp / "ball.png", 100, 100, 0x993366);
+    WriteTone(tmp / "ball.wav", 0.8);  // a recording wins over the synthesiser
+    std::vector<std::string> inputs;
+    for (const auto& e : fs::directory_iterator(tmp.Path()))
+      if (e.path().extension() != ".wav") inputs.push_back(e.path().string());
+    std::sort(inputs.begin(), inputs.end());
+    const TResult r = Pack(tmp / "set", inputs, false, false, [language](TPackOptions& o) { o.Say = language; });
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NEAR(OggSeconds(tmp / "set/1.ogg"), 0.8, 0.05);  // ball.png: its recording
+    const double spoken = OggSeconds(tmp / "set/2.ogg");   // a short word, spoken
+    EXPECT_GT(spoken, 0.2);
+    EXPECT_LT(spoken, 3.0);
+    EXPECT_FALSE(fs::exists(tmp / "set/2.txt"));  // without --words the word is only said
+  }
+  TTempFolder tmp;
+  SavePlain(tmp / "cat.jpg", 100, 100, 0x336699);
+  const TResult r = Pack(tmp / "set", {(tmp / "cat.jpg").string()}, false, false, [](TPackOptions& o) { o.Say = "xx"; });
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("no voice for the language 'xx'"), std::string::npos) << r.Err;
+}
+
+TEST(PackRun, ASoundThatCannotBeMadeChangesNothing) {
+  TTempFolder tmp;
+  std::vector<std::string> inputs = MakeInputs(tmp, 2);
+  ASSERT_EQ(Pack(tmp / "set", {inputs[0]}, false, false, [](TPackOptions& o) { o.Words = true; }).Code, 0);
+  const auto before = Snapshot(tmp / "set");
+  WriteBytes(tmp / "in1.wav", "RIFF but no sound in it at all");
+  const TResult r = Pack(tmp / "set", inputs, false, false, [](TPackOptions& o) { o.Words = true; });
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("in1.wav"), std::string::npos) << r.Err;
+  EXPECT_EQ(Snapshot(tmp / "set"), before);
+  EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"in0.png", "in1.png", "in1.wav", "set"}));
 }
 
 }  // namespace
