@@ -80,8 +80,13 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
     for (size_t i = 0; i < used.size(); ++i) {
       const std::string word = Run.Options.Words || !Run.Options.Say.empty() ? WordFromFileName(used[i]) : "";
       if (Run.Options.Words) words[i] = word;
-      if (const fs::path recording = SoundBeside(used[i]); !recording.empty())
-        sounds[i] = SoundToOgg(recording);
+      if (const fs::path recording = SoundBeside(used[i]); !recording.empty()) {
+        bool cut = false;
+        sounds[i] = SoundToOgg(recording, &cut);
+        if (cut)
+          Err << Warning(Fill(Tr("{} is longer than {} seconds; the set keeps its beginning"),
+                              {recording.string(), std::to_string(static_cast<int>(kMaxSetSoundSeconds))}));
+      }
       else if (!Run.Options.Say.empty() && !word.empty())
         sounds[i] = SpeakToOgg(word, Run.Options.Say);
     }

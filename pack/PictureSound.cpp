@@ -104,7 +104,7 @@ std::string WordFromFileName(const fs::path& File) {
   return word;
 }
 
-std::string SoundToOgg(const fs::path& File) {
+std::string SoundToOgg(const fs::path& File, bool* Cut) {
   const std::string name = File.string();
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -127,6 +127,7 @@ std::string SoundToOgg(const fs::path& File) {
       total += got;
     }
     if (total == 0) error = sf_error(sf) != SF_ERR_NO_ERROR ? sf_strerror(sf) : Tr("it holds no sound");
+    if (Cut) *Cut = total == maxFrames && sf_readf_float(sf, piece.data(), 1) > 0;
   }
   sf_close(sf);
   if (!error.empty()) throw EPackError(Fill(Tr("{}: not a sound this tool can read ({})"), {name, error}));

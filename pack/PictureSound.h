@@ -16,9 +16,9 @@ std::filesystem::path SoundBeside(const std::filesystem::path& Picture);
 // ("big_red_ball.jpg" is "big red ball"); empty when nothing is left.
 std::string WordFromFileName(const std::filesystem::path& File);
 
-// Any sound libsndfile reads, at most kMaxSetSoundSeconds of it, as the bytes of an Ogg Vorbis file.
-// Raises EPackError naming the file when it cannot be read or written.
-std::string SoundToOgg(const std::filesystem::path& File);
+// Any sound libsndfile reads, at most kMaxSetSoundSeconds of it, as the bytes of an Ogg Vorbis file;
+// Cut says whether there was more. Raises EPackError naming the file when it cannot be read or written.
+std::string SoundToOgg(const std::filesystem::path& File, bool* Cut = nullptr);
 
 // Word spoken by espeak-ng in Language ("bg", "en" ...), as the bytes of an Ogg Vorbis file. Raises
 // EPackError when the language has no voice or nothing could be spoken.

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
       std::cout << "picture-board-pack " << PB_VERSION << "\n";
       return 0;
     case paUsageError:
-      std::cerr << "picture-board-pack: " << options.Error << "\n" << Tr(kPackUsage);
+      // The mistake stays in view: the usage lines and where to read more, not the whole help.
+      std::cerr << "picture-board-pack: " << options.Error << "\n"
+                << Tr("Try 'picture-board-pack --help' for more information.") << "\n";
       return 2;
     case paRun:
     case paReset:

@@ -439,6 +439,16 @@ TEST(PackRun, ARecordingBesidePhotoBecomesItsSoundAndTheNameItsWord) {
   EXPECT_EQ(b.Height(), 196 - kWordRoom);
 }
 
+TEST(PackRun, ATooLongRecordingKeepsItsBeginningAndSaysSo) {
+  TTempFolder tmp;
+  SavePlain(tmp / "song.png", 100, 100, 0x336699);
+  WriteTone(tmp / "song.wav", kMaxSetSoundSeconds + 2, 8000);
+  const TResult r = Pack(tmp / "set", {(tmp / "song.png").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NEAR(OggSeconds(tmp / "set/1.ogg"), kMaxSetSoundSeconds, 0.05);
+  EXPECT_NE(r.Err.find("song.wav is longer than 30 seconds; the set keeps its beginning"), std::string::npos) << r.Err;
+}
+
 TEST(PackRun, WordsFromFileNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"big_red_ball.jpg", "big red ball"}, {"котка_3.JPG", "котка"}, {"IMG_4501.HEIC", "IMG"},

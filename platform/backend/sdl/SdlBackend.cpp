@@ -28,6 +28,7 @@
 #include "platform/system/SysUtils.h"
 #include "platform/system/Utf8.h"
 #include "platform/system/TerminationSignals.h"
+#include "platform/system/Translate.h"
 
 namespace {
 
@@ -71,14 +72,7 @@ void AddToList(std::string& List, std::string_view Name) {
 }
 
 void AddQuoted(std::string& Text, const char* Name, const char* Value) {
-  Text += Name;
-  if (Value && *Value) {
-    Text += " is \"";
-    Text += Value;
-    Text += '"';
-  } else {
-    Text += " is not set";
-  }
+  Text += Value && *Value ? Fill(Tr("{} is \"{}\""), {Name, Value}) : Fill(Tr("{} is not set"), {Name});
 }
 
 std::string VideoDriversToTry() {
@@ -105,11 +99,11 @@ std::string VideoDriversToTry() {
 }
 
 std::string NoDisplayMessage(const char* Reason) {
-  std::string text = "Cannot open a window: no X11 or Wayland display could be reached (";
-  AddQuoted(text, "DISPLAY", std::getenv("DISPLAY"));
-  text += ", ";
-  AddQuoted(text, "WAYLAND_DISPLAY", std::getenv("WAYLAND_DISPLAY"));
-  text += ')';
+  std::string where;
+  AddQuoted(where, "DISPLAY", std::getenv("DISPLAY"));
+  where += ", ";
+  AddQuoted(where, "WAYLAND_DISPLAY", std::getenv("WAYLAND_DISPLAY"));
+  std::string text = Fill(Tr("Cannot open a window: no X11 or Wayland display could be reached ({})"), {where});
   if (Reason && *Reason) {
     text += "; ";
     text += Reason;
