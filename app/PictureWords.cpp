@@ -1,9 +1,11 @@
 #include "app/PictureWords.h"
 
-#include <fstream>
+#include <algorithm>
 #include <vector>
 
 #include "platform/graphics/TextEngine.h"
+#include "platform/system/FileReader.h"
+#include "platform/system/SysUtils.h"
 #include "platform/system/Utf8.h"
 
 namespace {
@@ -45,13 +47,16 @@ std::string CleanWord(const std::string& Text) {
 }
 
 std::string ReadPictureWord(const std::string& File) {
-  std::ifstream in(File, std::ios::binary);
-  if (!in) return {};
-  // One word or a few: the first kilobytes are more than enough, whatever the file holds.
-  std::string text(4096, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return CleanWord(text);
+  try {
+    // A plain file only (a pipe would wait forever); one word or a few: the first kilobytes are more
+    // than enough, whatever the file holds.
+    const TFileReader reader(File);
+    std::string text(static_cast<size_t>(std::min<uint64_t>(reader.Size(), 4096)), '\0');
+    text.resize(static_cast<size_t>(reader.ReadAt(0, text.data(), text.size())));
+    return CleanWord(text);
+  } catch (const EFOpenError&) {
+    return {};
+  }
 }
 
 std::string WordCaption(const std::string& Word, const TFont& Font, int MaxWidth) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -12,6 +11,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 #include "platform/ui/core/Dialogs.h"
@@ -181,18 +181,14 @@ void TForm1::RestorePlaces() {
   if (!std::filesystem::exists(path, ec)) return;  // the first run
   std::string error;
   std::optional<TBoardState> state;
-  // A board's file is a few hundred bytes of a plain file; anything else is not ours.
-  constexpr size_t kMaxBytes = 64 * 1024;
-  std::string text(kMaxBytes + 1, '\0');
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = Tr("it is not a plain file");
-  } else if (std::ifstream in(path, std::ios::binary); !in) {
-    error = Tr("it cannot be read");
-  } else {
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) error = Tr("it is too big");
-    else state = ParseBoardState(text, error);
+  try {
+    // A board's file is a few hundred bytes of a plain file; anything else is not ours.
+    const TFileReader reader(path, 64 * 1024);
+    std::string text(static_cast<size_t>(reader.Size()), '\0');
+    text.resize(static_cast<size_t>(reader.ReadAt(0, text.data(), text.size())));
+    state = ParseBoardState(text, error);
+  } catch (const EFOpenError& e) {
+    error = e.Message();
   }
   if (state && state->Folder != FFolder) error = Fill(Tr("it is for the pictures in {}"), {state->Folder});
   if (!error.empty()) {

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -17,11 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return Text;
-}
 
 // An Ogg file made in memory through libsndfile's virtual input and output.
 struct TMemoryFile {
@@ -85,9 +79,7 @@ fs::path SoundBeside(const fs::path& Picture) {
   }
   for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.stem() != stem) continue;
-    const std::string ending = Lower(p.extension().string());
-    if (SoundSuffixes().count(ending) != 0 && it->is_regular_file(ec)) return p;
+    if (p.stem() == stem && HasPictureSuffix(p, SoundSuffixes()) && it->is_regular_file(ec)) return p;
   }
   return {};
 }

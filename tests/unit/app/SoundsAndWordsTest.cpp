@@ -1,6 +1,7 @@
 // Pictures that say their name: a press plays the picture's sound, a key's click too, a drag does not
 // play it again; a word under the picture; a set without either is the board as before.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -146,6 +147,16 @@ TEST_F(SoundsAndWords, QuietOpensNoSoundOutput) {
   Click(kOn3X, kOn3Y);
   EXPECT_EQ(App.Backend->Audio.Opened, 0);
   EXPECT_TRUE(App.Backend->Audio.Played.empty());
+}
+
+// A word "file" that is a pipe would stop the start-up for good if it were read as a file.
+TEST_F(SoundsAndWords, AWordThatIsNotAPlainFileIsLeftOut) {
+  ASSERT_EQ(::mkfifo(Image("20.txt").c_str(), 0600), 0);
+  fs::create_directory(Image("19.txt"));
+  Start();
+  EXPECT_EQ(Picture(20)->Caption(), "");
+  EXPECT_EQ(Picture(19)->Caption(), "");
+  EXPECT_EQ(Picture(20)->Layout(), blGlyphLeft);
 }
 
 TEST(PictureWord, CleanedToOneLineOfText) {
