@@ -50,11 +50,11 @@ void SwitchFullScreen(bool On) {
     return;
   }
   Form1->SetFullScreen(false);
+  Form1->SetBounds(gWindowed.Left, gWindowed.Top, gWindowed.Width(), gWindowed.Height());
   if (!gScaleAsked) {
-    Application->SetScale(TDeviceScale(Application->DesktopScale()));
+    Application->SetScale(Application->FittingScale(Application->DesktopScale()));
     Application->SetFollowsDesktopScale(true);
   }
-  Form1->SetBounds(gWindowed.Left, gWindowed.Top, gWindowed.Width(), gWindowed.Height());
 }
 
 }  // namespace
@@ -78,5 +78,7 @@ void StartUp(const TStartOptions& Options) {
   Application->SetScale(TDeviceScale(Options.Scale.value_or(Application->DesktopScale())));
   Application->SetFollowsDesktopScale(!Options.Scale && !Options.FullScreen);
   Application->CreateForm(Form1);
+  // Its size is known only now; a desktop scale too large for the screen would cut the pictures off.
+  if (Application->FollowsDesktopScale()) Application->SetScale(Application->FittingScale(Application->DesktopScale()));
   if (Options.FullScreen) SwitchFullScreen(true);
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FormText.h"
+#include "app/LockCountdown.h"
 #include "app/PictureWords.h"
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
@@ -63,6 +64,11 @@ void TForm1::FormCreate(TObject*) {
   FFolder = PictureFolder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : PictureFolder;
   OnShortCut = [this](TObject*, uint16_t Key, TShiftState Shift, bool& Handled) { Handled = BoardKey(Key, Shift); };
   OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = !Behaviour.Lock; };
+  if (Behaviour.Lock) {
+    FLockCountdown = new TLockCountdown(*this, [this] { Close(); });
+    // A title bar's minimise button must not make the board vanish under a child's hand.
+    OnMinimize = [this](TObject*) { Restore(); };
+  }
   const std::string& folder = FFolder;
   for (int n = 1; n <= 20; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
@@ -219,8 +225,9 @@ void TForm1::SavePlaces() {
 
 bool TForm1::BoardKey(uint16_t Key, TShiftState Shift) {
   const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl), alt = Shift.Contains(ssAlt);
+  if (FLockCountdown && FLockCountdown->KeyPressed(Key)) return true;
   if (Key == VK_ESCAPE && shift && ctrl && !alt) {
-    Close();
+    if (!FLockCountdown) Close();
     return true;
   }
   if (shift || ctrl || alt) return false;

@@ -24,6 +24,7 @@ struct TBoardBehaviour {
 };
 
 class TVOLPDesignButton;
+class TLockCountdown;
 
 class TForm1 : public TForm {
  public:
@@ -52,7 +53,8 @@ class TForm1 : public TForm {
   // Picture N's double-size picture, where the scale wants it and it has none yet; a broken one is named
   // once and the picture is drawn from its usual size.
   void LoadDoubleSize(TBitmap& Picture, int N);
-  // The grown-ups' keys, whatever has the focus: Home, F11, Shift+Ctrl+Escape.
+  // The grown-ups' keys, whatever has the focus: Home, F11, Shift+Ctrl+Escape (held for two seconds
+  // under --lock).
   bool BoardKey(uint16_t Key, TShiftState Shift);
   // --remember: the places of the last run, when they are for this folder and can be trusted.
   void RestorePlaces();
@@ -69,6 +71,7 @@ class TForm1 : public TForm {
   TTimer* FSaveTimer = nullptr;
   std::unique_ptr<TPictureSounds> FSounds;
   std::bitset<21> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
+  TLockCountdown* FLockCountdown = nullptr;  // --lock: the way out
 };
 
 extern TForm1* Form1;

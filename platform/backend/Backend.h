@@ -32,6 +32,7 @@ enum class TBackendEventKind : uint8_t {
   TouchMove,
   TouchUp,
   TouchCancel,   // the window system took the finger's touch back: what it started ends without effect
+  Minimized,     // the window went to the task bar or dock
   Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
 };
 
@@ -150,6 +151,9 @@ class IBackendWindow {
   // The window's icon from now on, in the sizes there are.
   virtual void SetIcon(const std::vector<TIconImage>& Images) = 0;
   virtual void SetFullScreen(bool Value) = 0;
+  // Brings a minimised window back. Some window systems give a program no way to (Wayland); there the
+  // window stays where the user put it.
+  virtual void Restore() {}
 };
 
 enum class TWaitResult : uint8_t { Event, Timeout, Closed };

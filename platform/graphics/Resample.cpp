@@ -30,6 +30,18 @@ int32_t Nearest(int32_t I, int32_t N, int32_t Of) {
 
 void Resample(const TSurface& Src, const TSurface& Dst, bool Keyed, uint32_t Key) {
   if (Src.Width <= 0 || Src.Height <= 0 || Dst.Width <= 0 || Dst.Height <= 0) return;
+  // Already the size asked for (a double-size picture at scale 2): a filter would only soften it.
+  if (Src.Width == Dst.Width && Src.Height == Dst.Height) {
+    for (int32_t y = 0; y < Dst.Height; ++y) {
+      const uint32_t* in = Src.Row(y);
+      uint32_t* out = Dst.Row(y);
+      for (int32_t x = 0; x < Dst.Width; ++x) {
+        const uint32_t c = in[x] & 0xFFFFFF;
+        out[x] = Keyed && c == Key ? kTransparentPixel : c;
+      }
+    }
+    return;
+  }
   // With a key, the picture goes through as premultiplied colour whose key pixels have no weight at all.
   std::vector<uint32_t> keyed;
   TSurface from = Src;

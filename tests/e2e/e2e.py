@@ -431,6 +431,16 @@ class Window:
     def request_close(self):
         self.x.send_delete_window(self.id)
 
+    def minimize(self):
+        """Asks the window manager to minimise the window, as a title bar's button does."""
+        self.x.xdotool("windowminimize", str(self.id))
+
+    def minimized(self):
+        """Whether the window manager holds the window minimised (ICCCM's iconic state)."""
+        out = run_tool(["xprop", "-id", str(self.id), "WM_STATE"], env=self.x.env(), timeout=self.x.timeout,
+                       check=False).decode(errors="replace")
+        return "Iconic" in out
+
     def wait_gone(self, timeout=DEFAULT_TIMEOUT):
         wait_for(lambda: not self.visible, timeout, "%r to go away" % self)
 
@@ -457,6 +467,33 @@ class _XFixesCursorImage(ctypes.Structure):
 
 # A pointer shape: the name it was loaded under ("" when it has none), its hot spot, size and ARGB pixels.
 Cursor = collections.namedtuple("Cursor", "name xhot yhot width height pixels")
+
+
+class WindowManager:
+    """openbox on an X server, for what only a window manager does (minimising); stop() ends it."""
+
+    def __init__(self, x):
+        self.proc = subprocess.Popen(["openbox", "--sm-disable"], env=x.env(), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     preexec_fn=_die_with_parent)
+
+        def running():
+            out = run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=x.env(), check=False)
+            return b"window id" in out
+        wait_for(running, x.timeout, "the window manager")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def start_window_manager(x):
+    return WindowManager(x)
 
 
 class XServer:

@@ -14,6 +14,7 @@ MIDDLE = (TOP + WIDTH // 2, TOP + HEIGHT // 2)  # inside picture 20
 ON_FIRST = (25, 120)  # the strip of picture 1 that the cascade leaves in view
 AWAY = e2e.AWAY
 MOVED = {20: (600, 102, WIDTH, HEIGHT)}  # picture 20 after the drag below
+COUNTDOWN = (0x20, 0x20, 0x20)  # the lock's countdown
 
 
 class Parents(e2e.BoardTestCase):
@@ -30,17 +31,61 @@ class Parents(e2e.BoardTestCase):
         win.key("shift+ctrl+Escape")
         self.assertEqual(self.app.wait(timeout=3), 0, self.app.describe())
 
-    def test_the_lock_keeps_the_window_until_shift_ctrl_escape(self):
+    def test_the_lock_keeps_the_window_until_shift_ctrl_escape_is_held(self):
         win, glyphs = self.show_board(args=["--lock"])
         win.request_close()
         win.key("F11")
         win.key("Escape")
-        time.sleep(0.5)
+        # A short press of the three, and a child's hand holding more keys than the three for long.
+        win.key("shift+ctrl+Escape")
+        for k in ("ctrl", "shift", "a", "z", "x", "Escape"):
+            win.key_down(k)
+        time.sleep(2.5)
+        for k in ("Escape", "x", "z", "a", "shift", "ctrl"):
+            win.key_up(k)
+        time.sleep(0.3)
         self.assertTrue(self.app.running, "the locked board closed: %s" % self.app.describe())
         self.assertEqual(self.size(win), e2e.CLIENT_SIZE, "F11 works under the lock")
         self.wait_board(win, glyphs, "the board as it was")
-        win.key("shift+ctrl+Escape")
-        self.assertEqual(self.app.wait(timeout=3), 0, self.app.describe())
+        # Held alone: the countdown shows in the middle of the board, and the board ends after two seconds.
+        started = time.monotonic()
+        for k in ("shift", "ctrl", "Escape"):
+            win.key_down(k)
+        middle = (e2e.CLIENT_SIZE[0] // 2, e2e.CLIENT_SIZE[1] // 2)
+        e2e.wait_for(lambda: not self.app.running or win.capture().pixel(*middle) == COUNTDOWN,
+                     what="the countdown on the board")
+        self.assertLess(time.monotonic() - started, 1.5, "the countdown came late")
+        self.assertEqual(self.app.wait(timeout=4), 0, self.app.describe())
+        self.assertGreaterEqual(time.monotonic() - started, 1.9)
+        for k in ("Escape", "ctrl", "shift"):
+            self.x.key_up(k)
+
+    def test_letting_go_calls_the_countdown_off(self):
+        win, glyphs = self.show_board(args=["--lock"])
+        for k in ("shift", "ctrl", "Escape"):
+            win.key_down(k)
+        time.sleep(1)
+        win.key_up("Escape")
+        time.sleep(2)
+        win.key_up("ctrl")
+        win.key_up("shift")
+        self.assertTrue(self.app.running, self.app.describe())
+        self.wait_board(win, glyphs, "the board without the countdown")
+
+    def test_a_locked_board_comes_back_when_minimised(self):
+        # A window manager that minimises windows, as a desktop's title bar button asks it to.
+        wm = e2e.start_window_manager(self.x)
+        self.addCleanup(wm.stop)
+        for args in (["--lock"], []):
+            with self.subTest(args=args):
+                win, _ = self.show_board(args=args)
+                win.minimize()
+                if args:
+                    time.sleep(1)
+                    self.assertTrue(win.visible and not win.minimized(), "the locked board stayed minimised")
+                else:
+                    e2e.wait_for(lambda: win.minimized(), what="the board minimised")
+                self.app.stop()
 
     def test_f11_fills_the_screen_and_gives_the_window_back(self):
         win, glyphs = self.show_board()

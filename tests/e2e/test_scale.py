@@ -70,6 +70,7 @@ class Scale(e2e.TestCase):
         # (what, screen, its dpi, resources, environment, arguments, window size)
         cases = [
             ("Xft.dpi 192", (1920, 1200), 96, "Xft.dpi:\t192\n", None, (), (1792, 1194)),
+            ("Xft.dpi 192 on 2560 x 1600", (2560, 1600), 96, "Xft.dpi:\t192\n", None, (), (1792, 1194)),
             ("GDK_SCALE=2", (1920, 1200), 96, None, {"GDK_SCALE": "2"}, (), (1792, 1194)),
             ("--scale 1.5 over Xft.dpi 192", (1920, 1200), 96, "Xft.dpi:\t192\n", None, ("--scale", "1.5"),
              (1344, 896)),
@@ -109,6 +110,28 @@ class Scale(e2e.TestCase):
                                             else None)(win.capture()), what="picture 20 at the new scale")
                 self.assert_picture_20(img, scale)
                 self.assertTrue(self.app.running, self.app.output())
+                self.app.stop()
+
+    def test_a_desktop_scale_the_screen_cannot_hold_gives_way_to_the_largest_that_fits(self):
+        # Scale 2 would make the board 1792 x 1194 on a screen 1080 high and cut off every picture's bottom.
+        fit = min(1920 / 896.0, 1080 / 597.0)
+        size = (device(896, fit), device(597, fit))
+        self.assertLessEqual(size, (1920, 1080))
+        self.assertGreaterEqual(size[0], 1500)
+        for what, live in (("at the start", False), ("when the desktop's scale changes", True)):
+            with self.subTest(what):
+                self.on_screen(1920, 1080)
+                if not live:
+                    self.set_resources("Xft.dpi:\t192\n")
+                win = self.start()
+                if live:
+                    self.wait_size(win, 896, 597)
+                    self.set_resources("Xft.dpi:\t192\n")
+                self.wait_size(win, *size)
+                win.move_pointer(size[0] - 5, 5)
+                img = e2e.wait_for(lambda: (lambda i: i if i.pixel(device(TOP, fit), device(500, fit)) == BORDER
+                                            else None)(win.capture()), what="picture 20 drawn whole")
+                self.assert_picture_20(img, fit)
                 self.app.stop()
 
     def test_double_size_pictures_are_drawn_where_they_exist(self):

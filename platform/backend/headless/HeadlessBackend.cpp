@@ -24,6 +24,7 @@ class TTrackedWindow final : public IBackendWindow {
   void TakeFocus() override { FWindow->TakeFocus(); }
   void SetIcon(const std::vector<TIconImage>& I) override { FWindow->SetIcon(I); }
   void SetFullScreen(bool V) override { FWindow->SetFullScreen(V); }
+  void Restore() override { FWindow->Restore(); }
 
  private:
   std::unique_ptr<THeadlessWindow> FWindow;

@@ -28,6 +28,8 @@ class THeadlessWindow final : public IBackendWindow {
     if (FFocused) *FFocused = FId;
   }
   void SetFullScreen(bool Value) override { FFullScreen = Value; }
+  void Restore() override { ++FRestoreCount; }
+  int RestoreCount() const { return FRestoreCount; }
   void SetIcon(const std::vector<TIconImage>& Images) override { FHasIcon = !Images.empty(); }
 
   // What the lent pixels hold before anything is drawn into them.
@@ -49,6 +51,7 @@ class THeadlessWindow final : public IBackendWindow {
 
  private:
   friend class THeadlessBackend;
+  int FRestoreCount = 0;
   // Fresh lent memory, as a window system hands out with every size event; a frame not drawn again shows.
   void RenewLent();
 

@@ -366,6 +366,11 @@ class TSdlWindow final : public IBackendWindow {
     SDL_SetWindowFullscreen(FWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 
+  void Restore() override {
+    SDL_RestoreWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+  }
+
   void SetCursor(TSystemCursor Cursor) override {
     const int index = static_cast<int>(Cursor);
     if (index < 0 || index >= static_cast<int>(FShared->Cursors.size())) {
@@ -788,6 +793,7 @@ class TSdlBackend final : public IBackend {
           case SDL_WINDOWEVENT_LEAVE: out.Kind = TBackendEventKind::PointerLeftWindow; return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TBackendEventKind::FocusIn; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = TBackendEventKind::FocusOut; return true;
+          case SDL_WINDOWEVENT_MINIMIZED: out.Kind = TBackendEventKind::Minimized; return true;
           default: return false;
         }
       }

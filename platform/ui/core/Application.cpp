@@ -142,6 +142,17 @@ int TApplication::ScreenPixelsPerInch() {
   return std::max(1, static_cast<int>(std::lround(density / DesktopScale())));
 }
 
+TDeviceScale TApplication::FittingScale(double Desired) {
+  const TDeviceScale desired(Desired);
+  if (!FMainForm || FMainForm->Width() <= 0 || FMainForm->Height() <= 0) return desired;
+  const TRect area = FBackend->WorkArea(desired.ToDevice(TPoint(FMainForm->Left(), FMainForm->Top())));
+  if (area.IsEmpty()) return desired;
+  const double w = FMainForm->Width(), h = FMainForm->Height();
+  if (desired.ToDevice(FMainForm->Width()) <= area.Width() && desired.ToDevice(FMainForm->Height()) <= area.Height())
+    return desired;
+  return TDeviceScale(std::min(desired.Factor(), std::min(area.Width() / w, area.Height() / h)));
+}
+
 TRect TApplication::ScreenBounds() { return FScale.ToLogical(FBackend->ScreenBounds()); }
 
 TRect TApplication::WorkArea(TPoint At) { return FScale.ToLogical(FBackend->WorkArea(FScale.ToDevice(At))); }
@@ -151,7 +162,7 @@ TPoint TApplication::ClientOrigin(const IBackendWindow& Window) { return FScale.
 void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
   TBackendEvent Event = DeviceEvent;
   if (Event.Kind == TBackendEventKind::ScaleChanged) {
-    if (FFollowsDesktopScale) SetScale(TDeviceScale(Event.Scale));
+    if (FFollowsDesktopScale) SetScale(FittingScale(Event.Scale));
     return;
   }
   switch (Event.Kind) {

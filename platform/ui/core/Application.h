@@ -72,6 +72,9 @@ class TApplication : public TComponent {
   void SetFollowsDesktopScale(bool Value) { FFollowsDesktopScale = Value; }
   // The scale the desktop asks for, whatever SetScale chose.
   double DesktopScale() { return TDeviceScale(FBackend->DesktopScale()).Factor(); }
+  // Desired, or where the main form's window would not fit the work area of its screen at it, the
+  // largest scale (at least 1) at which it does; its logical size stays.
+  TDeviceScale FittingScale(double Desired);
   // The desktop's text density in logical pixels per inch, what a form description scales to: its
   // font resolution divided by the desktop's scale.
   int ScreenPixelsPerInch();

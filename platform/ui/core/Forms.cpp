@@ -206,6 +206,10 @@ void TCustomForm::Close() {
   if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
+void TCustomForm::Restore() {
+  if (FWindow) FWindow->Restore();
+}
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
   TWinControl* old = FActiveControl;
@@ -255,6 +259,9 @@ void TCustomForm::HandleEvent(const TBackendEvent& Event) {
     case TBackendEventKind::KeyUp: HandleKey(Event); break;
     case TBackendEventKind::Char: HandleChar(Event); break;
     case TBackendEventKind::Resized: WindowResized(Event.Width, Event.Height); break;
+    case TBackendEventKind::Minimized:
+      if (OnMinimize) OnMinimize(this);
+      break;
     case TBackendEventKind::FocusIn:
     case TBackendEventKind::FocusOut: HandleWindowFocus(Event.Kind == TBackendEventKind::FocusIn); break;
     default: break;

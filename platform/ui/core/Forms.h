@@ -90,6 +90,8 @@ class TCustomForm : public TWinControl {
   std::function<void(TObject* Sender, uint16_t Key, TShiftState Shift, bool& Handled)> OnShortCut;
   // Asked when the user closes the window through the window system; false in CanClose keeps it open.
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // The user minimised the window.
+  TNotifyEvent OnMinimize;
 
   // Runs OnCreate; an error it raises goes to the application's error box and the program goes on.
   void DoCreate();
@@ -98,6 +100,11 @@ class TCustomForm : public TWinControl {
   bool HandleAllocated() const override { return FWindow != nullptr; }
   void Show();
   void Close();
+  // Brings the window back from the task bar, where the window system lets a program do that.
+  void Restore();
+  // Whether Key is held down now, pressed while the window had the keyboard; and how many keys are.
+  bool KeyHeld(uint16_t Key) const { return FKeysDown.test(Key); }
+  size_t KeysHeld() const { return FKeysDown.count(); }
   // Whether the form may close now: OnCloseQuery's answer, yes without one.
   bool CloseQuery();
 

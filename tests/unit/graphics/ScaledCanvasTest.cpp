@@ -256,6 +256,35 @@ TEST(ScaledCanvas, ADoubleSizePictureIsDrawnFromAScaleOfOneAndAHalf) {
   EXPECT_NE(copy.DoubleSize(), nullptr);
 }
 
+// One-pixel squares of red and blue soften into each other under any filter: a double-size picture
+// drawn at scale 2 must reach the screen exactly as its file holds it, key colour see-through.
+TEST(ScaledCanvas, ADoubleSizePictureAtItsOwnSizeIsDrawnPixelForPixel) {
+  const uint32_t red = Px(RGB(200, 20, 20)), blue = Px(RGB(20, 20, 200)), key = Px(RGB(255, 0, 255));
+  for (const bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "keyed" : "opaque");
+    auto one = std::make_unique<TBitmap>();
+    one->SetSize(5, 4);
+    auto twice = std::make_unique<TBitmap>();
+    twice->SetSize(10, 8);
+    const TSurface t = twice->Surface();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) t.Row(y)[x] = keyed && x == 0 && y == 0 ? key : (x + y) % 2 ? blue : red;
+    twice->PixelsChanged();
+    one->SetDoubleSize(std::move(twice));
+    one->SetTransparentColor(RGB(255, 0, 255));
+    one->SetTransparent(keyed);
+    TScaledSurface s;
+    Paper(s, 8, 6, 2);
+    s.Canvas()->Draw(1, 1, one.get());
+    const TSurface d = s.Surface();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const uint32_t want = keyed && x == 0 && y == 0 ? Px(kPaper) : (x + y) % 2 ? blue : red;
+        ASSERT_EQ(d.Row(2 + y)[2 + x], want) << "at " << x << ", " << y;
+      }
+  }
+}
+
 TEST(ScaledCanvas, AChangedPictureIsResampledAgain) {
   TBitmap b;
   b.SetSize(4, 4);
