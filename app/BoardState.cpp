@@ -1,6 +1,8 @@
 #include "app/BoardState.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHeader = "picture-board board 1";
+// Version 1 wrote the folder as it is, so a newline in its name could not be read back.
+constexpr const char* kHeaderV1 = "picture-board board 1";
+constexpr const char* kHeader = "picture-board board 2";
 // Far beyond any screen, yet small enough that no sum of them overflows.
 constexpr int kMaxCoordinate = 100000;
 constexpr int kMaxSide = 100000;
@@ -30,12 +34,42 @@ bool ParseInt(const std::string& Text, int Min, int Max, int& Out) {
   return ec == std::errc() && ptr == end && Out >= Min && Out <= Max;
 }
 
+// The folder on one line: backslash, newline and carriage return written as \\, \n and \r.
+std::string EscapeLine(const std::string& Text) {
+  std::string out;
+  for (const char c : Text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::optional<std::string> UnescapeLine(const std::string& Text) {
+  std::string out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '\\') {
+      out += Text[i];
+      continue;
+    }
+    if (++i == Text.size()) return std::nullopt;
+    switch (Text[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home) {
   if (XdgStateHome && !XdgStateHome->empty() && XdgStateHome->front() == '/')
     return (fs::path(*XdgStateHome) / "picture-board/board").lexically_normal().string();
-  if (Home && !Home->empty()) return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
+  if (Home && !Home->empty() && Home->front() == '/') return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
   return {};
 }
 
@@ -45,7 +79,7 @@ std::string BoardStatePath() {
 }
 
 std::string FormatBoardState(const TBoardState& State) {
-  std::string out = std::string(kHeader) + "\nfolder " + State.Folder + "\n";
+  std::string out = std::string(kHeader) + "\nfolder " + EscapeLine(State.Folder) + "\n";
   for (const TPicturePlace& p : State.Places) {
     out += std::to_string(p.Number) + " " + std::to_string(p.Bounds.Left) + " " + std::to_string(p.Bounds.Top) + " " +
            std::to_string(p.Bounds.Width()) + " " + std::to_string(p.Bounds.Height()) + "\n";
@@ -61,11 +95,14 @@ std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string&
   if (Text.empty() || Text.back() != '\n') return fail(Tr("it is cut short"));
   std::istringstream in(Text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) return fail(Tr("it is not a board's file"));
+  if (!std::getline(in, line) || (line != kHeader && line != kHeaderV1)) return fail(Tr("it is not a board's file"));
+  const bool escaped = line == kHeader;
   if (!std::getline(in, line) || line.rfind("folder ", 0) != 0 || line.size() == 7)
     return fail(Tr("it names no folder"));
   TBoardState state;
-  state.Folder = line.substr(7);
+  const std::optional<std::string> folder = escaped ? UnescapeLine(line.substr(7)) : line.substr(7);
+  if (!folder) return fail(Tr("it names no folder"));
+  state.Folder = *folder;
   std::set<int> seen;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -120,4 +157,73 @@ bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::stri
     return false;
   }
   return true;
+}
+
+std::unique_ptr<TBoardStateLock> TBoardStateLock::Take(const std::string& Path, bool& Busy, std::string& Error) {
+  Busy = false;
+  std::error_code ec;
+  fs::create_directories(fs::path(Path).parent_path(), ec);
+  if (ec) {
+    Error = ec.message();
+    return nullptr;
+  }
+  const std::string name = Path + ".lock";
+  // O_NOFOLLOW: a link put there must not make the board create or lock a file elsewhere.
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    Error = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Error = Tr("It is not a regular file.");
+    ::close(fd);
+    return nullptr;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    Busy = errno == EWOULDBLOCK;
+    Error = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<TBoardStateLock>(new TBoardStateLock(fd));
+}
+
+TBoardStateLock::~TBoardStateLock() { ::close(FFd); }
+
+void RemoveWriteLeftovers(const std::string& Path) {
+  const fs::path path(Path);
+  const std::string prefix = path.filename().string() + ".new-";
+  std::error_code ec;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's six characters after the prefix, nothing else.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+      ::unlink(it->path().c_str());
+  }
+}
+
+std::string SetAside(const std::string& Path, std::string& Error) {
+  struct stat st {};
+  if (::lstat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Error = Tr("It is not a regular file.");
+    return {};
+  }
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = Path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    // A hard link never replaces what is there; the old name goes only once the new one holds the file.
+    if (::link(Path.c_str(), aside.c_str()) == 0) {
+      ::unlink(Path.c_str());
+      return aside;
+    }
+    if (errno != EEXIST) {
+      Error = std::strerror(errno);
+      return {};
+    }
+  }
+  Error = std::strerror(EEXIST);
+  return {};
 }

@@ -2,6 +2,7 @@
 // user's state folder, read with suspicion and written so that it is always whole.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,30 @@ std::string FormatBoardState(const TBoardState& State);
 // The state a file holds, or nullopt with Error saying in a few words what is wrong: every picture exactly
 // once, every number whole and in range, nothing else in the file.
 std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string& Error);
+
+// One board at a time keeps its places in a file: an advisory lock (flock) on Path.lock beside it, made
+// with the folders above it, held while this lives. The file itself cannot carry the lock, as every
+// write puts a new file in its place.
+class TBoardStateLock {
+ public:
+  // Null when the lock cannot be had, with Busy set when another board holds it, else Error.
+  static std::unique_ptr<TBoardStateLock> Take(const std::string& Path, bool& Busy, std::string& Error);
+  ~TBoardStateLock();
+  TBoardStateLock(const TBoardStateLock&) = delete;
+  TBoardStateLock& operator=(const TBoardStateLock&) = delete;
+
+ private:
+  explicit TBoardStateLock(int Fd) : FFd(Fd) {}
+  int FFd;
+};
+
+// Removes what writes cut short left beside Path (Path.new-XXXXXX): this user's plain files only. Call
+// it holding the lock, so that no other board's write is under way.
+void RemoveWriteLeftovers(const std::string& Path);
+
+// Moves a plain file that cannot be used out of the way, to Path.damaged (or Path.damaged-2 ...), never
+// over another file. The new name, or empty with Error.
+std::string SetAside(const std::string& Path, std::string& Error);
 
 // Writes Bytes to Path through a file beside it that is renamed over it, making the folders above;
 // false with Error when that cannot be done.

@@ -1,6 +1,9 @@
 #include "app/Unit1.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -103,7 +106,7 @@ void TForm1::FormCreate(TObject*) {
       };
     }
   }
-  if (Behaviour.Remember) {
+  if (Behaviour.Remember && TakeStateFile()) {
     FSaveTimer = new TTimer(this);
     FSaveTimer->SetEnabled(false);
     FSaveTimer->SetInterval(50);
@@ -131,7 +134,7 @@ void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
   button->OnMouseUp = [this, N](TObject*, TMouseButton Which, TShiftState, int, int) {
     if (Which != mbLeft) return;
     FPointerPress.reset(static_cast<size_t>(N));
-    if (Behaviour.Remember) {
+    if (FSaveTimer) {
       // After the button's own pull-back, which follows its OnMouseUp.
       FSaveTimer->SetEnabled(false);
       FSaveTimer->SetEnabled(true);
@@ -176,15 +179,36 @@ void TForm1::DealAgain() {
   if (FDealt.size() != kBoardPictures) return;
   PlacePictures(FDealt);
   SetActiveControl(nullptr);
-  if (Behaviour.Remember) SavePlaces();
+  if (FSaveTimer) SavePlaces();
+}
+
+bool TForm1::TakeStateFile() {
+  if (FDealt.size() != kBoardPictures) return false;
+  FStatePath = BoardStatePath();
+  if (FStatePath.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 Tr("--remember: no place to keep the pictures' places (HOME is not set or not an absolute path)"));
+    return false;
+  }
+  bool busy = false;
+  std::string error;
+  FStateLock = TBoardStateLock::Take(FStatePath, busy, error);
+  if (!FStateLock) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 (busy ? Fill(Tr("another board keeps its pictures' places in {}; this one does not remember them"),
+                              {FStatePath})
+                       : Fill(Tr("cannot keep the pictures' places in {}: {}"), {FStatePath, error}))
+                     .c_str());
+    return false;
+  }
+  RemoveWriteLeftovers(FStatePath);
+  return true;
 }
 
 void TForm1::RestorePlaces() {
-  if (FDealt.size() != kBoardPictures) return;
-  const std::string path = BoardStatePath();
-  if (path.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;  // the first run
+  const std::string& path = FStatePath;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // the first run
   std::string error;
   std::optional<TBoardState> state;
   try {
@@ -196,9 +220,26 @@ void TForm1::RestorePlaces() {
   } catch (const EFOpenError& e) {
     error = e.Message();
   }
-  if (state && state->Folder != FFolder) error = Fill(Tr("it is for the pictures in {}"), {state->Folder});
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, Fill(Tr("{} not used: {}"), {path, error}).c_str());
+    // Kept for whoever wants to look at it; the board starts a file of its own.
+    std::string why;
+    const std::string aside = SetAside(path, why);
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 (aside.empty() ? Fill(Tr("{} not used: {}; the pictures' places are not kept"), {path, error})
+                                : Fill(Tr("{} not used: {}; it is kept as {}"), {path, error, aside}))
+                     .c_str());
+    if (aside.empty()) {
+      FSaveTimer->SetEnabled(false);
+      FSaveTimer = nullptr;
+      OnClose = nullptr;
+      FStateLock.reset();
+    }
+    return;
+  }
+  // The places of another picture set: the board's own file, which this set's places now take over.
+  if (state->Folder != FFolder) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 Fill(Tr("{} not used: {}"), {path, Fill(Tr("it is for the pictures in {}"), {state->Folder})}).c_str());
     return;
   }
   // Where the window is smaller now, each picture is pulled back into it as after a drag, and none is
@@ -215,10 +256,10 @@ void TForm1::RestorePlaces() {
 }
 
 void TForm1::SavePlaces() {
-  if (FDealt.size() != kBoardPictures) return;
-  const std::string path = BoardStatePath();
+  if (!FStateLock) return;
+  const std::string& path = FStatePath;
   std::string error;
-  if (!path.empty() && !WriteFileWhole(path, FormatBoardState(State()), error))
+  if (!WriteFileWhole(path, FormatBoardState(State()), error))
     std::fprintf(stderr, "%s: %s\n", kProgramName,
                  Fill(Tr("cannot keep the pictures' places in {}: {}"), {path, error}).c_str());
 }

@@ -56,7 +56,10 @@ class TForm1 : public TForm {
   // The grown-ups' keys, whatever has the focus: Home, F11, Shift+Ctrl+Escape (held for two seconds
   // under --lock).
   bool BoardKey(uint16_t Key, TShiftState Shift);
-  // --remember: the places of the last run, when they are for this folder and can be trusted.
+  // --remember: the kept-places file, locked for this board alone; false when it cannot be had (said why).
+  bool TakeStateFile();
+  // --remember: the places of the last run, when they are for this folder and can be trusted; a file that
+  // cannot be is set aside.
   void RestorePlaces();
   void SavePlaces();
   // Puts each picture where the list says, stacked in its order.
@@ -68,7 +71,9 @@ class TForm1 : public TForm {
   std::string FFolder;          // where the pictures came from
   std::bitset<21> FNoDouble;    // pictures whose double-size picture is missing or broken
   std::vector<TPicturePlace> FDealt;  // the places at start-up; empty when a picture is missing
-  TTimer* FSaveTimer = nullptr;
+  TTimer* FSaveTimer = nullptr;  // --remember, with the file to itself
+  std::string FStatePath;
+  std::unique_ptr<TBoardStateLock> FStateLock;
   std::unique_ptr<TPictureSounds> FSounds;
   std::bitset<21> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
   TLockCountdown* FLockCountdown = nullptr;  // --lock: the way out

@@ -2,6 +2,7 @@
 again, a pressed picture raised, and the pictures' places kept between runs."""
 
 import os
+import signal
 import tempfile
 import time
 
@@ -169,6 +170,42 @@ class Parents(e2e.BoardTestCase):
                 e2e.wait_for(lambda: "not used" in self.app.output(), what="the message about the file")
                 self.assertEqual(self.app.output().count("not used"), 1, self.app.output())
                 self.app.stop()
+
+    def test_a_second_board_does_not_write_over_the_first_ones_places(self):
+        state = tempfile.mkdtemp(prefix="pb-e2e-state-")
+        self.addCleanup(lambda: __import__("shutil").rmtree(state, ignore_errors=True))
+        env = {"XDG_STATE_HOME": state}
+        saved = os.path.join(state, "picture-board", "board")
+        box = self.sandbox()
+        glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
+        first = self.app = self.start_app(box.exe, args=["--remember"], env=env)
+        win = self.wait_window(MAIN_CAPTION)
+        win.move_pointer(*AWAY)
+        self.wait_board(win, glyphs, "the first board at rest")
+        # Started again, as by a double click on the menu entry: it runs, and says it does not remember.
+        second = self.start_app(box.exe, args=["--remember"], env=env)
+        e2e.wait_for(lambda: "does not remember" in second.output(), what="the second board's message")
+        e2e.wait_for(lambda: len(self.x.find_windows(MAIN_CAPTION, None, True)) == 2, what="two boards")
+        self.assertTrue(second.running, second.describe())
+        # The first board's move after the second started is what is kept, whichever ends last.
+        self.x.xdotool("windowraise", str(win.id))
+        self.wait_board(win, glyphs, "the first board on top again")
+        self.drag_twenty(win)
+        e2e.wait_for(lambda: os.path.isfile(saved) and "\n20 600 102 " in open(saved).read(),
+                     what="the first board's move kept")
+        # Ended as a session ends them, which closes a board as its window's close does.
+        second.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(second.wait(timeout=3), 0, second.describe())
+        self.assertIn("\n20 600 102 ", open(saved).read())
+        first.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(timeout=3), 0, first.describe())
+        self.assertIn("\n20 600 102 ", open(saved).read())
+        # The lock went with the first board: the next one remembers again.
+        self.app = self.start_app(box.exe, args=["--remember"], env=env)
+        win = self.wait_window(MAIN_CAPTION)
+        win.move_pointer(*AWAY)
+        self.wait_board(win, glyphs, "the first board's places", bounds=MOVED)
+        self.assertNotIn("does not remember", self.app.output())
 
 
 if __name__ == "__main__":
