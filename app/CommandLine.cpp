@@ -13,6 +13,12 @@ const char* const kApplicationId = PB_APP_ID;
 
 namespace {
 
+size_t Utf8Length(const std::string& S) {
+  size_t n = 0;
+  for (const char c : S) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // Above any character, so that getopt's optopt tells a long option from a short one.
 enum : int { kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kQuiet, kHelp, kVersion };
 
@@ -116,7 +122,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       case kQuiet: result.Quiet = true; break;
       case 'h':
       case kHelp: result.Action = TCommandAction::caHelp; return result;
-      case kVersion: result.Action = TCommandAction::caVersion; return result;
+      case kVersion:
+        if (optind < argc) return Failed(Fill(Tr("unexpected argument '{}'"), {argv[static_cast<size_t>(optind)]}));
+        result.Action = TCommandAction::caVersion;
+        return result;
       case ':': return Failed(Fill(Tr("option '{}' needs an argument"), {LongName(optopt)}));
       default:  // '?'
         if (optopt >= kImages) return Failed(Fill(Tr("option '{}' takes no argument"), {LongName(optopt)}));
@@ -130,7 +139,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 }
 
 std::string UsageText() {
-  return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock] [--raise] [--remember] [--quiet]\n"
+  return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock]\n"
+                 "       [--raise] [--remember] [--quiet]\n"
                  "Try '{} --help' for more information.\n"),
               {kProgramName, kProgramName});
 }
@@ -141,11 +151,12 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "drag about and make bigger or smaller.\n"
                              "\n"
                              "      --images DIR   take the pictures 1.bmp to 20.bmp from the folder DIR\n"
-                             "      --fullscreen   fill the whole screen, the pictures made as big as it allows\n"
+                             "      --fullscreen   fill the whole screen, the pictures as big as it allows\n"
                              "      --scale S      draw each pixel of the board as S x S pixels of the screen\n"
                              "                     (1 to 8, e.g. 1.5; without it the desktop's scale)\n"
-                             "      --lock         for the youngest: the window cannot be closed and F11 does\n"
-                             "                     nothing; only Shift+Ctrl+Escape ends the board\n"
+                             "      --lock         for the youngest: the window cannot be closed, comes back\n"
+                             "                     when minimised, and F11 does nothing; the board ends only\n"
+                             "                     when Shift+Ctrl+Escape are held alone for two seconds\n"
                              "      --raise        a picture that is pressed comes to the top of the others\n"
                              "      --remember     keep the pictures' places and sizes for the next time\n"
                              "      --quiet        do not play the pictures' sounds\n"
@@ -153,17 +164,22 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "      --version      show the version and end\n"
                              "\n"
                              "Keys: Home deals the pictures again as at the start; F11 switches between window\n"
-                             "and full screen; Shift+Ctrl+Escape ends the board.\n"
+                             "and full screen; Shift+Ctrl+Escape ends the board (held for two seconds under\n"
+                             "--lock).\n"
                              "\n"
                              "Without --images the pictures come from the first of these folders that holds\n"
                              "picture 1:\n"),
                           {kProgramName});
   int n = 0;
   for (const TPictureFolder& f : Candidates) {
-    text += "  " + std::to_string(++n) + ". " + f.Path + "  (" + SourceName(f.Source) + ")\n";
+    const std::string line = "  " + std::to_string(++n) + ". " + f.Path;
+    const std::string source = std::string("(") + SourceName(f.Source) + ")";
+    // Within 80 columns where the path allows.
+    text += line + (Utf8Length(line) + 2 + Utf8Length(source) <= 80 ? "  " : "\n     ") + source + "\n";
   }
-  text += Tr("A picture's name may be written in capitals (1.BMP). picture-board-pack makes your own\n"
-             "set from photos and drawings; picture-board-pack --reset removes it again.\n");
+  text += Tr("A picture's name may be written in capitals (1.BMP). picture-board-pack makes\n"
+             "your own set from photos and drawings; picture-board-pack --reset removes it\n"
+             "again.\n");
   return text;
 }
 

@@ -33,7 +33,10 @@ const TCase kCases[] = {
     {{"--help"}, A::caHelp, std::nullopt, false, ""},
     {{"--version"}, A::caVersion, std::nullopt, false, ""},
     {{"--help", "--bogus"}, A::caHelp, std::nullopt, false, ""},
-    {{"--version", "--help"}, A::caVersion, std::nullopt, false, ""},
+    // The version takes nothing after it: a word there was meant for something else.
+    {{"--version", "--help"}, A::caError, std::nullopt, false, "unexpected argument '--help'"},
+    {{"--version", "extra"}, A::caError, std::nullopt, false, "unexpected argument 'extra'"},
+    {{"--fullscreen", "--version"}, A::caVersion, std::nullopt, true, ""},
     {{"--bogus", "--help"}, A::caError, std::nullopt, false, "unknown option '--bogus'"},
     {{"--"}, A::caRun, std::nullopt, false, ""},
     {{"--fullscreen", "--"}, A::caRun, std::nullopt, true, ""},
