@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/DesktopScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +109,14 @@ std::optional<double> ParseScaleVariable(const char* Value) {
   return v;
 }
 
+namespace {
+
+// Beyond these no desktop is set up on purpose: a typing slip (1, 100000) would make the board tiny or
+// a window of hundreds of megabytes.
+double SaneXftDpi(double Dpi) { return std::clamp(Dpi, 48.0, 480.0); }
+
+}  // namespace
+
 double ChooseDesktopScale(const TDesktopSettings& Settings) {
   double scale = 1;
   if (Settings.GdkScale)
@@ -115,11 +124,11 @@ double ChooseDesktopScale(const TDesktopSettings& Settings) {
   else if (Settings.WindowScaling)
     scale = *Settings.WindowScaling;
   else if (Settings.XftDpi)
-    scale = std::round(*Settings.XftDpi / 96.0 * 4.0) / 4.0;
+    scale = std::round(SaneXftDpi(*Settings.XftDpi) / 96.0 * 4.0) / 4.0;
   return std::isfinite(scale) && scale > 1 ? std::min(scale, 8.0) : 1.0;
 }
 
 int ChooseTextDensity(const TDesktopSettings& Settings) {
-  if (Settings.XftDpi) return static_cast<int>(std::lround(std::min(*Settings.XftDpi, 96.0 * 16)));
+  if (Settings.XftDpi) return static_cast<int>(std::lround(SaneXftDpi(*Settings.XftDpi)));
   return static_cast<int>(std::lround(96 * ChooseDesktopScale(Settings)));
 }

@@ -127,6 +127,11 @@ TEST(DesktopScale, TheScaleAndTextDensityFromWhatTheDesktopSays) {
       {"window scaling alone", {std::nullopt, 2, std::nullopt}, 2, 192},
       {"GDK_SCALE wins", {3.0, 2, 192.0}, 3, 192},
       {"GDK_SCALE 1 over a high Xft.dpi", {1.0, std::nullopt, 192.0}, 1, 192},
+      // A slip of the finger in the settings: kept within 48 to 480 dots per inch.
+      {"Xft.dpi 1", {std::nullopt, std::nullopt, 1.0}, 1, 48},
+      {"Xft.dpi 100000", {std::nullopt, std::nullopt, 100000.0}, 5, 480},
+      {"Xft.dpi 480", {std::nullopt, std::nullopt, 480.0}, 5, 480},
+      {"Xft.dpi 48", {std::nullopt, std::nullopt, 48.0}, 1, 48},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
