@@ -35,7 +35,8 @@ build() {  # folder, extra cmake arguments...
 }
 
 # A Release build with Debian's compiler and linker flags (hardening included), packed by CPack into
-# build/ and checked with lintian. Warnings stay warnings unless the arguments say otherwise.
+# build/ and checked with lintian, which fails it on an error or a warning. Compiler warnings stay warnings
+# unless the arguments say otherwise.
 package() {  # extra cmake arguments...
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_BENCH=OFF \
@@ -46,7 +47,7 @@ package() {  # extra cmake arguments...
   rm -f build/picture-board*.deb
   cpack --config build-package/CPackConfig.cmake -B "$PWD/build" >/dev/null
   rm -rf build/_CPack_Packages
-  lintian --fail-on error build/picture-board*.deb
+  lintian --fail-on error,warning build/picture-board*.deb
   ls build/picture-board*.deb
 }
 
