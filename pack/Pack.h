@@ -13,12 +13,10 @@ struct TPackRun {
   bool Terminal = false;  // progress and the closing line go to Out on a terminal (or with --verbose)
 };
 
-// Exit code: 0 when the set was swapped in, 1 when nothing was changed. Errors and warnings go to Err.
+// Exit code: 0 when the set was swapped in, 1 when nothing was changed. Errors and warnings go to Err;
+// every line written shows a name's control characters as escapes (Printable).
 int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err);
 
 // --reset: removes the set in Run.Folder (its pictures and this tool's folders, then the folder when that
 // leaves it empty). Exit code 0 also when there was no set.
 int RunReset(const TPackRun& Run, std::ostream& Out, std::ostream& Err);
-
-// Quotes a path for the shell when it needs it, for a command the user may copy.
-std::string ShellQuote(const std::string& Text);

@@ -3,54 +3,87 @@
 #include <espeak-ng/speak_lib.h>
 #include <espeak-ng/espeak_ng.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "pack/PackError.h"
 #include "pack/PackInputs.h"
+#include "pack/Utf8Names.h"
+#include "platform/system/FileReader.h"
+#include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// An Ogg file made in memory through libsndfile's virtual input and output.
-struct TMemoryFile {
-  std::string Bytes;
+// Where libsndfile's virtual input or output stands in a file; Self gives the file's Size, Read and Write.
+template <class Self>
+struct TVirtualFile {
   sf_count_t Position = 0;
 
-  static sf_count_t Length(void* User) { return static_cast<sf_count_t>(static_cast<TMemoryFile*>(User)->Bytes.size()); }
+  static SF_VIRTUAL_IO Io() { return {&Length, &Seek, &Self::Read, &Self::Write, &Tell}; }
+  static Self* Of(void* User) { return static_cast<Self*>(User); }
+  static sf_count_t Length(void* User) { return static_cast<sf_count_t>(Of(User)->Size()); }
   static sf_count_t Seek(sf_count_t Offset, int Whence, void* User) {
-    auto* f = static_cast<TMemoryFile*>(User);
+    Self* f = Of(User);
     const sf_count_t base = Whence == SEEK_SET ? 0 : Whence == SEEK_CUR ? f->Position : Length(User);
     f->Position = std::max<sf_count_t>(0, base + Offset);
     return f->Position;
   }
+  static sf_count_t Tell(void* User) { return Of(User)->Position; }
+};
+
+// An Ogg file made in memory.
+struct TMemoryFile : TVirtualFile<TMemoryFile> {
+  std::string Bytes;
+
+  size_t Size() const { return Bytes.size(); }
   static sf_count_t Read(void* Ptr, sf_count_t Count, void* User) {
-    auto* f = static_cast<TMemoryFile*>(User);
+    TMemoryFile* f = Of(User);
     const sf_count_t n = std::max<sf_count_t>(0, std::min(Count, Length(User) - f->Position));
     std::memcpy(Ptr, f->Bytes.data() + f->Position, static_cast<size_t>(n));
     f->Position += n;
     return n;
   }
   static sf_count_t Write(const void* Ptr, sf_count_t Count, void* User) {
-    auto* f = static_cast<TMemoryFile*>(User);
+    TMemoryFile* f = Of(User);
     const auto end = static_cast<size_t>(f->Position + Count);
     if (f->Bytes.size() < end) f->Bytes.resize(end);
     std::memcpy(f->Bytes.data() + f->Position, Ptr, static_cast<size_t>(Count));
     f->Position += Count;
     return Count;
   }
-  static sf_count_t Tell(void* User) { return static_cast<TMemoryFile*>(User)->Position; }
 };
 
-// Samples (interleaved floats) as an Ogg Vorbis file.
+// A recording read through the descriptor that TFileReader opened and checked.
+struct TRecordingFile : TVirtualFile<TRecordingFile> {
+  explicit TRecordingFile(const TFileReader& Reader) : File(Reader) {}
+  const TFileReader& File;
+
+  uint64_t Size() const { return File.Size(); }
+  static sf_count_t Read(void* Ptr, sf_count_t Count, void* User) {
+    TRecordingFile* f = Of(User);
+    if (Count <= 0) return 0;
+    try {
+      const auto n = static_cast<sf_count_t>(
+          f->File.ReadAt(static_cast<uint64_t>(f->Position), Ptr, static_cast<uint64_t>(Count)));
+      f->Position += n;
+      return n;
+    } catch (const std::exception&) {  // a read error: no exception may cross the library
+      return 0;
+    }
+  }
+  static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+};
+
+// Samples (interleaved floats) as an Ogg Vorbis file. Written a piece at a time: the encoder keeps a
+// whole call's samples on the stack.
 std::string EncodeOgg(const std::vector<float>& Samples, int Rate, int Channels, const std::string& What) {
-  SF_VIRTUAL_IO io{&TMemoryFile::Length, &TMemoryFile::Seek, &TMemoryFile::Read, &TMemoryFile::Write,
-                   &TMemoryFile::Tell};
+  SF_VIRTUAL_IO io = TMemoryFile::Io();
   TMemoryFile out;
   SF_INFO info{};
   info.samplerate = Rate;
@@ -58,12 +91,83 @@ std::string EncodeOgg(const std::vector<float>& Samples, int Rate, int Channels,
   info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
   SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &out);
   if (!sf) throw EPackError(Fill(Tr("{}: cannot make its sound ({})"), {What, sf_strerror(nullptr)}));
+  constexpr sf_count_t kPiece = 4096;
   const sf_count_t frames = static_cast<sf_count_t>(Samples.size() / static_cast<size_t>(Channels));
-  const sf_count_t written = sf_writef_float(sf, Samples.data(), frames);
-  const std::string error = written == frames ? std::string() : sf_strerror(sf);
+  std::string error;
+  for (sf_count_t done = 0; done < frames && error.empty();) {
+    const sf_count_t n = std::min(kPiece, frames - done);
+    if (sf_writef_float(sf, Samples.data() + done * Channels, n) != n) error = sf_strerror(sf);
+    done += n;
+  }
   sf_close(sf);
   if (!error.empty()) throw EPackError(Fill(Tr("{}: cannot make its sound ({})"), {What, error}));
   return out.Bytes;
+}
+
+// The rates a set's sound keeps; others are brought within them by a whole factor.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 192000;
+
+// A recording's frames turned into at most two channels at a rate the encoder and the board take.
+class TSoundShaper {
+ public:
+  TSoundShaper(int Rate, int Channels)
+      : FInChannels(Channels), FOutChannels(Channels > 2 ? 1 : Channels),
+        FDown(Rate > kHighestRate ? (Rate + kHighestRate - 1) / kHighestRate : 1),
+        FUp(Rate < kLowestRate ? (kLowestRate + Rate - 1) / Rate : 1), FSum(static_cast<size_t>(FOutChannels)) {}
+
+  int Rate(int InRate) const { return FDown > 1 ? (InRate + FDown / 2) / FDown : InRate * FUp; }
+  int Channels() const { return FOutChannels; }
+
+  void Add(const float* Frames, sf_count_t Count, std::vector<float>& Out) {
+    for (sf_count_t i = 0; i < Count; ++i) {
+      const float* in = Frames + i * FInChannels;
+      for (int c = 0; c < FOutChannels; ++c) {
+        float v = in[c];
+        if (FOutChannels != FInChannels) {  // many channels mixed into one
+          v = 0;
+          for (int k = 0; k < FInChannels; ++k) v += in[k];
+          v /= static_cast<float>(FInChannels);
+        }
+        FSum[static_cast<size_t>(c)] += v;
+      }
+      if (++FSummed < FDown) continue;
+      // A fast rate: the mean of each FDown frames; a slow one: each frame FUp times.
+      for (int u = 0; u < FUp; ++u)
+        for (float& s : FSum) Out.push_back(s / static_cast<float>(FDown));
+      std::fill(FSum.begin(), FSum.end(), 0.0f);
+      FSummed = 0;
+    }
+  }
+
+ private:
+  int FInChannels, FOutChannels, FDown, FUp;
+  std::vector<float> FSum;
+  int FSummed = 0;
+};
+
+// Case-folded ASCII prefixes that cameras, phones and screenshot tools start their names with.
+constexpr const char* kCameraPrefixes[] = {"img",   "imgp",       "dsc",         "dscn",           "dscf",
+                                           "pxl",   "vid",        "mvimg",       "pano",           "gopr",
+                                           "dji",   "screenshot", "screen shot", "whatsapp image", "whatsapp video"};
+
+bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+
+// Text without its bracketed parts that hold no letter: the "(1)" or "[2]" of a copy.
+std::string WithoutEmptyBrackets(const std::string& Text) {
+  std::string out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char close = Text[i] == '(' ? ')' : Text[i] == '[' ? ']' : '\0';
+    if (close) {
+      const size_t end = Text.find(close, i + 1);
+      if (end != std::string::npos && !HasLetter(std::string_view(Text).substr(i + 1, end - i - 1))) {
+        i = end;
+        continue;
+      }
+    }
+    out += Text[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -71,59 +175,78 @@ std::string EncodeOgg(const std::vector<float>& Samples, int Rate, int Channels,
 fs::path SoundBeside(const fs::path& Picture) {
   std::error_code ec;
   const std::string stem = Picture.stem().string();
+  const std::string folded = FoldCase(stem);
   const fs::path folder = Picture.has_parent_path() ? Picture.parent_path() : fs::path(".");
-  // Exactly as written first, then any letter case.
-  for (const std::string& ending : SoundSuffixes()) {
-    const fs::path exact = folder / (stem + ending);
-    if (fs::is_regular_file(exact, ec)) return exact;
-  }
+  std::vector<fs::path> exact, any;
   for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.stem() == stem && HasPictureSuffix(p, SoundSuffixes()) && it->is_regular_file(ec)) return p;
+    std::error_code fec;
+    if (!HasPictureSuffix(p, SoundSuffixes()) || FoldCase(p.stem().string()) != folded || it->is_directory(fec))
+      continue;
+    (p.stem() == stem ? exact : any).push_back(p);
   }
+  for (std::vector<fs::path>* list : {&exact, &any})
+    if (!list->empty()) return *std::min_element(list->begin(), list->end());
   return {};
 }
 
+bool IsCameraName(const fs::path& File) {
+  const std::string stem = FoldCase(File.stem().string());
+  for (const std::string_view prefix : kCameraPrefixes)
+    if (stem.starts_with(prefix) && (stem.size() == prefix.size() || !IsAsciiLetter(stem[prefix.size()]))) return true;
+  return false;
+}
+
 std::string WordFromFileName(const fs::path& File) {
+  if (IsCameraName(File)) return {};
   std::string word;
-  for (const char c : File.stem().string()) {
+  for (const char c : WithoutEmptyBrackets(File.stem().string())) {
     if (c >= '0' && c <= '9') continue;
     const char ch = c == '_' || c == '-' ? ' ' : c;
     if (ch == ' ' && (word.empty() || word.back() == ' ')) continue;
     word += ch;
   }
   while (!word.empty() && word.back() == ' ') word.pop_back();
-  return word;
+  return HasLetter(word) ? word : std::string();
 }
 
 std::string SoundToOgg(const fs::path& File, bool* Cut) {
   const std::string name = File.string();
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    throw EPackError(Fill(Tr("{}: cannot be read"), {name}));
+  std::optional<TFileReader> file;
+  try {
+    file.emplace(name, kMaxRecordingBytes);
+  } catch (const EFOpenError& e) {
+    throw EPackError(e.what());
+  }
+  TRecordingFile source(*file);
+  SF_VIRTUAL_IO io = TRecordingFile::Io();
   SF_INFO info{};
-  SNDFILE* sf = sf_open(name.c_str(), SFM_READ, &info);
+  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &source);
   if (!sf) throw EPackError(Fill(Tr("{}: not a sound this tool can read ({})"), {name, sf_strerror(nullptr)}));
   std::vector<float> samples;
   std::string error;
-  if (info.channels < 1 || info.channels > 2 || info.samplerate < 8000 || info.samplerate > 192000) {
+  int rate = 0, channels = 0;
+  if (info.channels < 1 || info.samplerate < 1) {
     error = Fill(Tr("{} channels at {} Hz"), {std::to_string(info.channels), std::to_string(info.samplerate)});
   } else {
+    TSoundShaper shaper(info.samplerate, info.channels);
+    rate = shaper.Rate(info.samplerate);
+    channels = shaper.Channels();
     const auto maxFrames = static_cast<sf_count_t>(kMaxSetSoundSeconds * info.samplerate);
     std::vector<float> piece(4096 * static_cast<size_t>(info.channels));
     sf_count_t total = 0;
     while (total < maxFrames) {
       const sf_count_t got = sf_readf_float(sf, piece.data(), std::min<sf_count_t>(4096, maxFrames - total));
       if (got <= 0) break;
-      samples.insert(samples.end(), piece.begin(), piece.begin() + got * info.channels);
+      shaper.Add(piece.data(), got, samples);
       total += got;
     }
-    if (total == 0) error = sf_error(sf) != SF_ERR_NO_ERROR ? sf_strerror(sf) : Tr("it holds no sound");
+    if (samples.empty()) error = sf_error(sf) != SF_ERR_NO_ERROR ? sf_strerror(sf) : Tr("it holds no sound");
     if (Cut) *Cut = total == maxFrames && sf_readf_float(sf, piece.data(), 1) > 0;
   }
   sf_close(sf);
   if (!error.empty()) throw EPackError(Fill(Tr("{}: not a sound this tool can read ({})"), {name, error}));
-  return EncodeOgg(samples, info.samplerate, info.channels, name);
+  return EncodeOgg(samples, rate, channels, name);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "pack/NaturalOrder.h"
 #include "pack/PackError.h"
+#include "pack/PackInputs.h"
 #include "pack/PictureSet.h"
 #include "platform/system/Translate.h"
 
@@ -75,9 +78,9 @@ bool IsPlainFolder(const fs::directory_entry& E) {
   return fs::is_directory(E.symlink_status(ec));
 }
 
-// Removes the pictures of a set and its double-size folder from Folder, then Folder itself if that left
-// it empty; anything else stays. True when Folder is gone.
-bool RemoveSetFolder(const fs::path& Folder) {
+// Removes what a staging folder of this tool holds (the names of a set, and its double-size folder), then
+// the folder itself if that left it empty; anything else stays. True when Folder is gone.
+bool RemoveStagedSet(const fs::path& Folder) {
   std::error_code ec;
   for (fs::directory_iterator it(Folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -85,31 +88,91 @@ bool RemoveSetFolder(const fs::path& Folder) {
       fs::remove(it->path(), ec);
       ec.clear();
     } else if (name == kDoubleSizeFolder && IsPlainFolder(*it)) {
-      RemoveSetFolder(it->path());
+      RemoveStagedSet(it->path());
     }
   }
   return ::rmdir(Folder.c_str()) == 0;
 }
 
-// Refuses a folder holding anything but pictures 1.bmp to 20.bmp and, at the top, their double-size
-// folder. Own is the staging folder of this run when it lies inside.
-void CheckHoldsOnlyASet(const fs::path& Folder, bool Top, const std::string& Own = {}) {
+bool IsSetPictureName(const std::string& Name) {
+  return TSetWriter::IsSetFileName(Name) && Name.size() > 4 && ::strcasecmp(Name.c_str() + Name.size() - 4, ".bmp") == 0;
+}
+
+// The number of a set's file name ("7" of "7.ogg").
+std::string NumberOf(const std::string& Name) { return Name.substr(0, Name.find('.')); }
+
+// A folder as a picture set, by the board's rule: it holds a set when it holds picture 1 (1.bmp in any
+// letter case); then its pictures N.bmp, the sounds and words beside a picture of the same number and
+// the pictures of its double-size folder are the set's. Nothing of a folder without picture 1 is.
+struct TFolderSet {
+  bool Empty = true;  // nothing in it but Own
+  bool HoldsSet = false;
+  std::vector<fs::path> Files;      // the set's
+  std::vector<std::string> Others;  // the rest, by name; "2x/name" inside the double-size folder
+  std::string ListError;
+};
+
+TFolderSet ReadFolderSet(const fs::path& Folder, const std::string& Own = {}) {
+  TFolderSet set;
+  std::vector<fs::directory_entry> entries;
   std::error_code ec;
-  fs::directory_iterator it(Folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (Top && !Own.empty() && name == Own) continue;
-    if (Top && name == kDoubleSizeFolder && IsPlainFolder(*it)) {
-      CheckHoldsOnlyASet(it->path(), false);
-      continue;
-    }
-    if (!TSetWriter::IsSetFileName(name) || !IsPlainFile(*it)) {
-      throw EPackError(Fill(Tr("{} holds other things than a picture set ({}); it would be replaced whole, so "
-                               "give an empty or a new folder with --into"),
-                            {Folder.string(), name}));
+  for (fs::directory_iterator it(Folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (Own.empty() || it->path().filename() != Own) entries.push_back(*it);
+  if (ec) set.ListError = ec.message();
+  set.Empty = entries.empty();
+  std::vector<std::string> pictures;  // numbers
+  for (const fs::directory_entry& e : entries) {
+    const std::string name = e.path().filename().string();
+    if (IsSetPictureName(name) && IsPlainFile(e)) pictures.push_back(NumberOf(name));
+  }
+  set.HoldsSet = std::find(pictures.begin(), pictures.end(), "1") != pictures.end();
+  for (const fs::directory_entry& e : entries) {
+    const std::string name = e.path().filename().string();
+    if (set.HoldsSet && TSetWriter::IsSetFileName(name) && IsPlainFile(e) &&
+        std::find(pictures.begin(), pictures.end(), NumberOf(name)) != pictures.end()) {
+      set.Files.push_back(e.path());
+    } else if (set.HoldsSet && name == kDoubleSizeFolder && IsPlainFolder(e)) {
+      for (fs::directory_iterator it(e.path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string inner = it->path().filename().string();
+        if (IsSetPictureName(inner) && IsPlainFile(*it))
+          set.Files.push_back(it->path());
+        else
+          set.Others.push_back(std::string(kDoubleSizeFolder) + "/" + inner);
+      }
+      if (ec) set.ListError = ec.message();
+    } else {
+      set.Others.push_back(name);
     }
   }
-  if (ec) throw EPackError(Folder.string() + ": " + ec.message());
+  std::sort(set.Others.begin(), set.Others.end(), NaturalLess);
+  return set;
+}
+
+// Removes the set in Folder (as ReadFolderSet tells it), then its double-size folder and Folder itself if
+// that left them empty. True when Folder is gone.
+bool RemoveSetFolder(const fs::path& Folder) {
+  for (const fs::path& f : ReadFolderSet(Folder).Files) {
+    std::error_code ec;
+    fs::remove(f, ec);
+  }
+  ::rmdir((Folder / kDoubleSizeFolder).c_str());
+  return ::rmdir(Folder.c_str()) == 0;
+}
+
+// Refuses a folder holding anything but a picture set, or, without picture 1, anything at all. Own is the
+// staging folder of this run when it lies inside.
+void CheckHoldsOnlyASet(const fs::path& Folder, const std::string& Own = {}) {
+  const TFolderSet set = ReadFolderSet(Folder, Own);
+  if (!set.ListError.empty()) throw EPackError(Folder.string() + ": " + set.ListError);
+  if (set.Empty) return;
+  if (!set.HoldsSet)
+    throw EPackError(Fill(Tr("{} holds no picture set (no 1.bmp) but other files ({}); a set would replace them "
+                             "all, so give an empty or a new folder with --into"),
+                          {Folder.string(), SomeNames(set.Others)}));
+  if (!set.Others.empty())
+    throw EPackError(Fill(Tr("{} holds other things than a picture set ({}); it would be replaced whole, so "
+                             "give an empty or a new folder with --into"),
+                          {Folder.string(), SomeNames(set.Others)}));
 }
 
 // Staging folders of Folder's that earlier runs left in Where: those that no running tool holds (its
@@ -120,7 +183,7 @@ void RemoveLeftStaging(const fs::path& Where, const fs::path& Folder) {
     if (!IsStagingName(it->path().filename().string(), Folder) || !IsPlainFolder(*it)) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveSetFolder(it->path());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStagedSet(it->path());
     ::close(fd);
   }
 }
@@ -171,15 +234,15 @@ bool RemovePictureSet(const fs::path& Folder, std::vector<std::string>& Kept) {
   if (ec || !fs::is_directory(folder, ec)) return false;
   RemoveLeftStaging(folder.parent_path(), folder);
   RemoveLeftStaging(folder, folder);
-  bool any = false;
-  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if ((TSetWriter::IsSetFileName(name) && IsPlainFile(*it)) || (name == kDoubleSizeFolder && IsPlainFolder(*it)))
-      any = true;
+  const TFolderSet set = ReadFolderSet(folder);
+  if (!set.ListError.empty()) throw EPackError(folder.string() + ": " + set.ListError);
+  Kept = set.Others;
+  if (!set.HoldsSet) return false;
+  if (RemoveSetFolder(folder)) {
+    Kept.clear();
+    return true;
   }
-  if (ec) throw EPackError(folder.string() + ": " + ec.message());
-  if (!any) return false;
-  if (RemoveSetFolder(folder)) return true;
+  Kept.clear();
   for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
     Kept.push_back(it->path().filename().string());
   std::sort(Kept.begin(), Kept.end());
@@ -250,7 +313,7 @@ TSetWriter::TSetWriter(const fs::path& Folder) {
   RemoveLeftStaging(FFolder.parent_path(), FFolder);
   if (exists) {
     RemoveLeftStaging(FFolder, FFolder);
-    CheckHoldsOnlyASet(FFolder, true);
+    CheckHoldsOnlyASet(FFolder);
   }
   PrepareStagedNames();
   gCommitted = false;
@@ -342,7 +405,7 @@ void TSetWriter::Commit() {
   std::error_code ec;
   if (fs::exists(FFolder, ec)) {
     try {
-      CheckHoldsOnlyASet(FFolder, true, FInside ? FStaging.filename().string() : std::string());
+      CheckHoldsOnlyASet(FFolder, FInside ? FStaging.filename().string() : std::string());
     } catch (const EPackError& e) {
       throw EPackError(Fill(Tr("{} (it changed while the set was made)"), {e.what()}));
     }
@@ -452,12 +515,12 @@ void TSetWriter::ReplaceEachPicture() {
     if (::renameat2(AT_FDCWD, newDoubles.c_str(), AT_FDCWD, doubles.c_str(), RENAME_NOREPLACE) != 0) {
       if (::renameat2(AT_FDCWD, newDoubles.c_str(), AT_FDCWD, doubles.c_str(), RENAME_EXCHANGE) != 0) {
         // Without the swap: the old double-size pictures go, so that none stays beside a new picture.
-        RemoveSetFolder(doubles);
+        RemoveStagedSet(doubles);
         if (::rename(newDoubles.c_str(), doubles.c_str()) != 0)
           FWarnings.push_back(Fill(Tr("cannot replace {}: {}"), {doubles.string(), Reason(errno)}));
       }
     }
   }
-  if (!RemoveSetFolder(FStaging))
+  if (!RemoveStagedSet(FStaging))
     FWarnings.push_back(Fill(Tr("kept {}: it holds files this tool did not write"), {FStaging.string()}));
 }

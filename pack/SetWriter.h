@@ -9,15 +9,17 @@
 // The folder of a set that holds its pictures at twice the size.
 inline constexpr const char* kDoubleSizeFolder = "2x";
 
-// Removes the picture set in Folder: its pictures, its double-size folder and the staging folders of this
-// tool that no running one holds, then Folder itself when nothing else is left in it. False when there
-// was no set; Kept names what else Folder holds, which stays.
+// Removes the picture set in Folder: its pictures with the sounds and words beside them, its double-size
+// folder and the staging folders of this tool that no running one holds, then Folder itself when nothing
+// else is left in it. A folder holds a set only when it holds picture 1 (1.bmp in any letter case); a
+// sound or word counts as the set's only beside the picture of its number. False when there was no set,
+// and nothing of Folder is touched; Kept names what else Folder holds, which stays.
 bool RemovePictureSet(const std::filesystem::path& Folder, std::vector<std::string>& Kept);
 
 class TSetWriter {
  public:
-  // Refuses (EPackError) a Folder that exists and holds anything but the files of a picture set, since
-  // swapping it out would throw those away. Creates the folders above Folder, and removes the staging
+  // Refuses (EPackError) a Folder that exists and holds anything but the files of a picture set (as
+  // RemovePictureSet tells them), since swapping it out would throw those away. Creates the folders above Folder, and removes the staging
   // folders that earlier runs left behind when they were killed.
   explicit TSetWriter(const std::filesystem::path& Folder);
   ~TSetWriter();  // removes the staging folder unless the set was swapped in
@@ -37,7 +39,8 @@ class TSetWriter {
   // What the run could not tidy up, for the user to hear of.
   const std::vector<std::string>& Warnings() const { return FWarnings; }
 
-  // Whether a name is one of 1.bmp to 20.bmp, in any letter case.
+  // Whether a name is one a set's file may have: 1.bmp to 20.bmp, or a sound's or word's of those
+  // numbers (N.ogg, N.opus, N.flac, N.wav, N.mp3, N.txt), in any letter case.
   static bool IsSetFileName(const std::string& Name);
   // SIGINT, SIGTERM and SIGHUP end the program with 128 + the signal and one line on standard error,
   // after removing the staging folder of the writer at work; a swap under way is finished first.

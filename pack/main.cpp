@@ -8,6 +8,7 @@
 #include "pack/PackCommandLine.h"
 #include "pack/PictureLoader.h"
 #include "pack/SetWriter.h"
+#include "pack/Utf8Names.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
       return 0;
     case paUsageError:
       // The mistake stays in view: the usage lines and where to read more, not the whole help.
-      std::cerr << "picture-board-pack: " << options.Error << "\n"
+      std::cerr << "picture-board-pack: " << Printable(options.Error) << "\n"
                 << Tr("Try 'picture-board-pack --help' for more information.") << "\n";
       return 2;
     case paRun:
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
   } else if (std::string folder = UserPictureFolder(); !folder.empty()) {
     run.Folder = folder;  // where the board looks for the user's own pictures
   } else {
-    std::cerr << "picture-board-pack: " << Tr("no home folder is known; give the folder with --into") << "\n";
+    // A relative HOME or XDG_DATA_HOME would put the set wherever the tool happens to be started.
+    std::cerr << "picture-board-pack: "
+              << Tr("no place for the set: neither XDG_DATA_HOME nor HOME is an absolute folder; give the folder "
+                    "with --into")
+              << "\n";
     return 2;
   }
   run.Terminal = ::isatty(STDOUT_FILENO) == 1;

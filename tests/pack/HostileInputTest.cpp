@@ -1,81 +1,16 @@
 // The tool as a program, against files that try to exhaust it or to make it read what it does not mean:
 // each is refused at once, in bounded memory, and the set stays as it was. Also its signals, the staging
 // folders that killed runs leave, and a set on the root of a mounted drive.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "PackFixtures.h"
-
-extern char** environ;
+#include "ToolRun.h"
 
 namespace {
-
-struct TRun {
-  int Code = -1;    // exit status, or -1 when a signal ended it
-  int Signal = 0;
-  double Seconds = 0;
-  long PeakKiB = 0;  // the child's peak resident memory
-  std::string Err;
-};
-
-// Starts the tool; Stop, when given, is called with its pid while it runs.
-TRun RunTool(const std::vector<std::string>& Args, const std::function<void(pid_t)>& Stop = {}) {
-  TTempFolder logs;
-  const std::string errFile = (logs / "err").string();
-  std::vector<std::string> argv{PB_PACK_EXE};
-  argv.insert(argv.end(), Args.begin(), Args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  TRun r;
-  if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ) != 0) {
-    ADD_FAILURE() << "cannot start " << cargv[0];
-    return r;
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  if (Stop) Stop(pid);
-  int status = 0;
-  rusage use{};
-  // A hang must fail the test, not stall it.
-  for (;;) {
-    const pid_t done = wait4(pid, &status, WNOHANG, &use);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-      kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &use);
-      ADD_FAILURE() << "the tool ran for more than 30 s";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.PeakKiB = use.ru_maxrss;
-  if (WIFEXITED(status)) r.Code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) r.Signal = WTERMSIG(status);
-  r.Err = ReadBytes(errFile);
-  return r;
-}
 
 std::string Be32(uint32_t V) {
   return {static_cast<char>(V >> 24), static_cast<char>(V >> 16), static_cast<char>(V >> 8), static_cast<char>(V)};
@@ -214,6 +149,28 @@ TEST(HostileInput, EachIsRefusedAtOnceInBoundedMemoryAndTheSetStays) {
   }
   // Nothing of the tool's is left beside the set.
   for (const std::string& name : EntriesOf(tmp.Path())) EXPECT_NE(name[0], '.') << name;
+}
+
+// A recording is opened as the pictures are: a pipe named like one (which would wait for a writer
+// forever) or a link to a device is refused at once, named, and the run changes nothing.
+TEST(HostileInput, ARecordingThatIsNotAPlainFileIsRefusedAtOnce) {
+  const std::pair<const char*, const char*> cases[] = {{"cat.wav", "pipe"}, {"CAT.OGG", "pipe"}, {"cat.mp3", "device"}};
+  for (const auto& [name, kind] : cases) {
+    SCOPED_TRACE(name);
+    TTempFolder tmp;
+    SavePlain(tmp / "cat.jpg", 64, 48, 0x336699);
+    if (std::string(kind) == "pipe")
+      ASSERT_EQ(mkfifo((tmp / name).c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", tmp / name);
+    TRunSetting setting;
+    setting.TimeoutSeconds = 10;
+    const TRun r = RunTool({"--into", (tmp / "set").string(), tmp.Path().string()}, setting);
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_NE(r.Err.find((tmp / name).string() + "\". It is not a regular file."), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("the set was not changed"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(tmp / "set"));
+  }
 }
 
 // A drawing may point at other files; read from memory, it reaches none of them.

@@ -3,6 +3,7 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>

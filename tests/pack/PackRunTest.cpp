@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "PackFixtures.h"
+#include "SoundFixtures.h"
+#include "pack/Utf8Names.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace {
@@ -391,34 +393,6 @@ TEST(PackRun, QuotesTheFolderForTheShellOnlyWhenItNeedsIt) {
 
 namespace {
 
-// A mono 16-bit WAV of Seconds of a tone, written by libsndfile.
-void WriteTone(const fs::path& File, double Seconds, int Rate = 44100) {
-  SF_INFO info{};
-  info.samplerate = Rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* sf = sf_open(File.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(sf, nullptr);
-  std::vector<short> samples(static_cast<size_t>(Seconds * Rate));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>(8000 * std::sin(i * 0.06));
-  sf_write_short(sf, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(sf);
-}
-
-// Seconds of sound in an Ogg Vorbis file, or -1 when it is not one.
-double OggSeconds(const fs::path& File) {
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(File.c_str(), SFM_READ, &info);
-  if (!sf) return -1;
-  const bool vorbis = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
-  // The frame count of compressed files may be an estimate: count what is read.
-  std::vector<float> piece(4096 * static_cast<size_t>(info.channels));
-  sf_count_t frames = 0, got = 0;
-  while ((got = sf_readf_float(sf, piece.data(), 4096)) > 0) frames += got;
-  sf_close(sf);
-  return vorbis ? static_cast<double>(frames) / info.samplerate : -1;
-}
-
 TEST(PackRun, ARecordingBesidePhotoBecomesItsSoundAndTheNameItsWord) {
   TTempFolder tmp;
   SavePlain(tmp / "big_red_ball.jpg", 400, 300, 0xC02020);
@@ -451,8 +425,18 @@ TEST(PackRun, ATooLongRecordingKeepsItsBeginningAndSaysSo) {
 
 TEST(PackRun, WordsFromFileNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"big_red_ball.jpg", "big red ball"}, {"котка_3.JPG", "котка"}, {"IMG_4501.HEIC", "IMG"},
-      {"2023-06-01 beach.png", "beach"},    {"12345.jpg", ""},       {"__a--b__.png", "a b"},
+      {"big_red_ball.jpg", "big red ball"}, {"котка_3.JPG", "котка"}, {"2023-06-01 beach.png", "beach"},
+      {"12345.jpg", ""}, {"__a--b__.png", "a b"},
+      // A copy's number in brackets goes with the digits; a name of signs alone gives nothing.
+      {"cat (1).jpg", "cat"}, {"котка [2].png", "котка"}, {"(big) dog.png", "(big) dog"}, {"2023.06.01 (3).jpg", ""},
+      {"× ÷.png", ""},
+      // The names cameras, phones and screenshot tools give make no word either.
+      {"IMG_4501.HEIC", ""}, {"IMG_20230915_101512.jpg", ""}, {"img-20230915-wa0001.jpeg", ""},
+      {"DSC01234.JPG", ""}, {"DSCN0042.JPG", ""}, {"DSC_0042.NEF.jpg", ""}, {"PXL_20230915_101512345.jpg", ""},
+      {"VID_20230915.png", ""}, {"Screenshot_20230915-101512.png", ""}, {"Screenshot from 2023-09-15.png", ""},
+      {"Screen Shot 2023-09-15 at 10.15.12.png", ""}, {"WhatsApp Image 2023-09-15 at 10.15.12.jpeg", ""},
+      // Words that only begin like one.
+      {"imagine.png", "imagine"}, {"dscar.png", "dscar"}, {"pixel_art.png", "pixel art"}, {"video game.png", "video game"},
   };
   for (const auto& [file, word] : cases) EXPECT_EQ(WordFromFileName(file), word) << file;
 }
@@ -494,6 +478,191 @@ TEST(PackRun, ASoundThatCannotBeMadeChangesNothing) {
   EXPECT_NE(r.Err.find("in1.wav"), std::string::npos) << r.Err;
   EXPECT_EQ(Snapshot(tmp / "set"), before);
   EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"in0.png", "in1.png", "in1.wav", "set"}));
+}
+
+// A recording's name may differ from its photo's in letter case, Cyrillic too: a name exactly as the
+// photo's wins, then the first in byte order, whatever order the folder lists them in.
+TEST(PackRun, ARecordingIsMatchedInAnyLetterCase) {
+  TTempFolder tmp;
+  struct TCase {
+    const char* Picture;
+    std::vector<std::pair<const char*, double>> Recordings;
+    double Seconds;  // of the one taken
+  };
+  const TCase cases[] = {
+      {"cat.jpg", {{"CAT.WAV", 1.0}}, 1.0},
+      {"котка.png", {{"КОТКА.wav", 1.2}}, 1.2},
+      {"Ёжик.png", {{"ёЖИК.Wav", 0.9}}, 0.9},
+      {"dog.png", {{"DOG.wav", 1.4}, {"dog.wav", 0.6}}, 0.6},
+      {"sun.png", {{"Sun.wav", 1.6}, {"SUN.wav", 0.7}}, 0.7},
+  };
+  std::vector<std::string> inputs;
+  for (const TCase& c : cases) {
+    SavePlain(tmp / c.Picture, 40, 30, 0x336699);
+    inputs.push_back((tmp / c.Picture).string());
+    for (const auto& [name, seconds] : c.Recordings) WriteTone(tmp / name, seconds, 8000);
+  }
+  const TResult r = Pack(tmp / "set", inputs);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(OggSeconds(tmp / "set" / (std::to_string(i + 1) + ".ogg")), cases[i].Seconds, 0.05) << cases[i].Picture;
+}
+
+// Whatever rate and channels libsndfile reads, the set's sound is at most two channels at a rate the
+// encoder and the board take, and as long as the recording.
+TEST(PackRun, ARecordingAtAnyRateBecomesASoundOfTheSameLength) {
+  struct TCase {
+    int Rate, Channels;
+    double Seconds;
+    int SetRate, SetChannels;
+  };
+  const TCase cases[] = {
+      {6000, 1, 1.0, 12000, 1},    {8000, 2, 1.0, 8000, 2},        {44100, 1, 0.5, 44100, 1},
+      {48000, 4, 1.0, 48000, 1},   {192000, 2, 2.0, 192000, 2},    {352800, 2, 0.5, 176400, 2},
+      {1000, 1, 1.0, 8000, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rate) + " Hz, " + std::to_string(c.Channels) + " channels");
+    TTempFolder tmp;
+    SavePlain(tmp / "bird.png", 40, 30, 0x336699);
+    WriteTone(tmp / "bird.wav", c.Seconds, c.Rate, c.Channels);
+    const TResult r = Pack(tmp / "set", {(tmp / "bird.png").string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    ExpectOgg(tmp / "set/1.ogg", c.Seconds, 0.02, c.SetRate, c.SetChannels);
+  }
+}
+
+// A child's songs 1.mp3 to 12.mp3, a parent's notes beside a report: neither folder holds a set (no
+// picture 1), so neither a new set nor a reset may take anything of them.
+TEST(PackRun, AFolderWithoutASetIsNeitherReplacedNorEmptied) {
+  TTempFolder tmp;
+  const std::vector<std::string> inputs = MakeInputs(tmp, 2);
+  const fs::path songs = tmp / "songs", papers = tmp / "papers";
+  fs::create_directories(songs);
+  fs::create_directories(papers);
+  for (int n = 1; n <= 12; ++n) WriteBytes(songs / (std::to_string(n) + ".mp3"), "song " + std::to_string(n));
+  for (const char* name : {"1.txt", "2.txt", "3.WAV", "report.odt"}) WriteBytes(papers / name, std::string("mine: ") + name);
+  const auto songsBefore = Snapshot(songs), papersBefore = Snapshot(papers);
+  for (const fs::path& folder : {songs, papers}) {
+    SCOPED_TRACE(folder.filename().string());
+    const TResult r = Pack(folder, inputs, true, false, [&folder](TPackOptions& o) { o.Into = folder.string(); });
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find(folder.string() + " holds no picture set (no 1.bmp) but other files (1."), std::string::npos)
+        << r.Err;
+    EXPECT_NE(r.Err.find("give an empty or a new folder with --into"), std::string::npos) << r.Err;
+
+    TPackRun run;
+    run.Folder = folder.string();
+    run.Options.Into = folder.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunReset(run, out, err), 0);
+    const std::string said = out.str();
+    EXPECT_EQ(said.rfind("There is no picture set in " + folder.string() + " (no 1.bmp), so nothing in it was removed: 1.", 0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(err.str(), "");
+  }
+  EXPECT_EQ(Snapshot(songs), songsBefore);
+  EXPECT_EQ(Snapshot(papers), papersBefore);
+}
+
+// Warnings, progress, the list of what was skipped, errors and the closing lines: a name's escape
+// sequences and line breaks are shown, never sent to the terminal as they are.
+TEST(PackRun, NamesReachTheOutputWithTheirControlsShown) {
+  TTempFolder tmp;
+  const fs::path photos = tmp / "photos";
+  fs::create_directories(photos / "sub\ndir");
+  SavePlain(tmp / "plain.png", 40, 30, 0x336699);
+  fs::rename(tmp / "plain.png", photos / "a\x1b]0;owned\x07\nb.png");
+  WriteBytes(photos / "notes\x1b[31m.txt", "x");
+  WriteBytes(photos / "caf\xe9\xc2\x9b.doc", "x");
+  WriteBytes(photos / "bad\x1b[2J.jpg", "not a picture");
+  const fs::path set = tmp / "set\x1b[2J";
+  const TResult r = Pack(set, {photos.string()}, false, true, [&set](TPackOptions& o) { o.Into = set.string(); });
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  for (const std::string* text : {&r.Out, &r.Err}) {
+    for (const char c : *text) {
+      const auto b = static_cast<unsigned char>(c);
+      EXPECT_TRUE((b >= 0x20 && b != 0x7F) || b == '\n') << "byte " << static_cast<int>(b) << " in " << Printable(*text);
+    }
+    EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos);
+  }
+  const std::string shownPhotos = photos.string();
+  const std::pair<const std::string*, std::string> shown[] = {
+      {&r.Out, "] a\\e]0;owned\\x07\\nb.png\n"},
+      {&r.Err, "warning: " + shownPhotos + "/bad\\e[2J.jpg: "},
+      {&r.Err, shownPhotos + "/caf\\xe9\\u009b.doc"},
+      {&r.Err, shownPhotos + "/notes\\e[31m.txt"},
+      {&r.Err, "(--recursive takes them): " + shownPhotos + "/sub\\ndir\n"},
+      {&r.Out, "is in " + tmp.Path().string() + "/set\\e[2J. Start the board with it: picture-board --images $'" +
+                   tmp.Path().string() + "/set\\x1b[2J'\n"},
+  };
+  for (const auto& [text, part] : shown) EXPECT_NE(text->find(part), std::string::npos) << part << "\nin\n" << *text;
+}
+
+// A camera's name or one without letters makes no word: such a picture gets no text and nothing spoken,
+// and the parent is told once for each. The closing lines say which pictures have which sound.
+TEST(PackRun, NamesThatMakeNoWordAreNamedAndTheSummarySaysWhichPicturesSound) {
+  TTempFolder tmp;
+  const char* names[] = {"cat.jpg", "IMG_20230915_101512.jpg", "2023-06-01.png", "ball.png"};
+  std::vector<std::string> inputs;
+  for (const char* name : names) {
+    SavePlain(tmp / name, 40, 30, 0x336699);
+    inputs.push_back((tmp / name).string());
+  }
+  WriteTone(tmp / "cat.wav", 0.5, 8000);
+  const TResult r = Pack(tmp / "set", inputs, false, true, [](TPackOptions& o) {
+    o.Words = true;
+    o.Say = "en";
+  });
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::string camera = "warning: " + inputs[1] + ": the name a camera gave it makes no word; the picture gets none",
+                    digits = "warning: " + inputs[2] + ": a name without letters makes no word; the picture gets none";
+  for (const std::string& w : {camera, digits}) {
+    const size_t at = r.Err.find(w);
+    EXPECT_NE(at, std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find(w, at + 1), std::string::npos) << "said twice: " << r.Err;
+  }
+  EXPECT_EQ(r.Err.find("cat.jpg"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find("ball.png"), std::string::npos) << r.Err;
+  for (int n = 1; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    const fs::path set = tmp / "set";
+    const std::string text = std::to_string(n) + ".txt", sound = std::to_string(n) + ".ogg";
+    switch ((n - 1) % 4) {
+      case 0:
+        EXPECT_EQ(ReadBytes(set / text), "cat\n");
+        EXPECT_NEAR(OggSeconds(set / sound), 0.5, 0.05);
+        break;
+      case 3:
+        EXPECT_EQ(ReadBytes(set / text), "ball\n");
+        EXPECT_GT(OggSeconds(set / sound), 0.2);
+        break;
+      default:
+        EXPECT_FALSE(fs::exists(set / text));
+        EXPECT_FALSE(fs::exists(set / sound));
+    }
+  }
+  EXPECT_NE(r.Out.find("\nWith a recording: 1,5,9,13,17 cat.jpg\n"
+                       "With the word spoken: 4,8,12,16,20 ball.png\n"
+                       "Without sound: 2,6,10,14,18 IMG_20230915_101512.jpg; 3,7,11,15,19 2023-06-01.png\n"
+                       "The set of 20 pictures is in "),
+            std::string::npos)
+      << r.Out;
+
+  // One picture fills the set: its numbers as a run. Without --words or --say no word is wanted, so
+  // nothing is said of a camera's name.
+  const TResult one = Pack(tmp / "one", {inputs[1]}, false, true);
+  ASSERT_EQ(one.Code, 0) << one.Err;
+  EXPECT_EQ(one.Err.find("makes no word"), std::string::npos) << one.Err;
+  EXPECT_EQ(one.Out.find("sound"), std::string::npos) << one.Out;
+  WriteTone(tmp / "IMG_20230915_101512.WAV", 0.5, 8000);
+  const TResult recorded = Pack(tmp / "one", {inputs[1]}, false, true, [](TPackOptions& o) { o.Say = "en"; });
+  ASSERT_EQ(recorded.Code, 0) << recorded.Err;
+  EXPECT_EQ(recorded.Err.find("makes no word"), std::string::npos) << recorded.Err;
+  EXPECT_NE(recorded.Out.find("\nWith a recording: 1-20 IMG_20230915_101512.jpg\nThe set"), std::string::npos)
+      << recorded.Out;
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST(SetWriter, RefusesAFolderThatHoldsMoreThanASet) {
   EXPECT_THROW(TSetWriter{tmp / "inner"}, EPackError);
   // The double-size folder holds a set's pictures and nothing else, and only at the top.
   fs::create_directories(tmp / "doubles/2x");
+  WriteBytes(tmp / "doubles/1.bmp", "x");
   WriteBytes(tmp / "doubles/2x/3.bmp", "x");
   EXPECT_NO_THROW(TSetWriter{tmp / "doubles"});
   WriteBytes(tmp / "doubles/2x/holiday.jpg", "mine");
@@ -135,6 +136,63 @@ TEST(SetWriter, RefusesAFolderThatHoldsMoreThanASet) {
   set["notes.txt"] = "mine";
   EXPECT_EQ(Snapshot(folder), set);
   EXPECT_EQ(EntriesOf(tmp.Path()), (std::vector<std::string>{"afile", "deeper", "doubles", "images", "inner"}));
+}
+
+// A folder holds a set when it holds picture 1; a sound or a word is the set's only beside the picture of
+// its number. What is not the set's is never replaced by a new set nor removed by a reset.
+TEST(SetWriter, ASetIsPictureOneAndWhatLiesBesideItsPictures) {
+  using TNames = std::vector<std::string>;
+  struct TCase {
+    TNames Files;
+    bool Accepted;  // as the folder of a new set
+    bool HoldsSet;  // for a reset
+    TNames Left;    // after the reset
+  };
+  const TCase cases[] = {
+      {{}, true, false, {}},
+      {{"1.bmp", "2.bmp", "2.ogg", "2.txt", "1.TXT", "2x/1.bmp"}, true, true, {}},
+      {{"1.BMP", "3.Bmp", "3.WAV", "3.mp3", "3.flac", "3.opus"}, true, true, {}},
+      // A child's songs, a parent's notes: no picture 1, no set.
+      {{"1.mp3", "2.mp3", "12.mp3"}, false, false, {"1.mp3", "12.mp3", "2.mp3"}},
+      {{"1.txt", "2.txt", "3.WAV", "report.odt"}, false, false, {"1.txt", "2.txt", "3.WAV", "report.odt"}},
+      {{"5.bmp", "5.ogg"}, false, false, {"5.bmp", "5.ogg"}},
+      {{"2x/3.bmp"}, false, false, {"2x/3.bmp"}},
+      // Picture 1 with sounds of pictures that are not there.
+      {{"1.bmp", "3.ogg", "4.txt"}, false, true, {"3.ogg", "4.txt"}},
+      {{"1.bmp", "2x/3.ogg"}, false, true, {"2x/3.ogg"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Files));
+    TTempFolder tmp;
+    const fs::path folder = tmp / "images";
+    fs::create_directories(folder);
+    for (const std::string& f : c.Files) {
+      fs::create_directories((folder / f).parent_path());
+      WriteBytes(folder / f, "mine " + f);
+    }
+    if (c.Accepted) {
+      EXPECT_NO_THROW(TSetWriter{folder});
+    } else {
+      try {
+        TSetWriter w(folder);
+        ADD_FAILURE() << "accepted";
+      } catch (const EPackError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.HoldsSet ? "other things than a picture set" : "holds no picture set (no 1.bmp)"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+    std::vector<std::string> kept;
+    EXPECT_EQ(RemovePictureSet(folder, kept), c.HoldsSet);
+    TNames left;
+    if (fs::exists(folder))
+      for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) left.push_back(e.path().lexically_relative(folder).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.Left);
+    for (const std::string& f : left) EXPECT_EQ(ReadBytes(folder / f), "mine " + f);
+    EXPECT_EQ(fs::exists(folder), !c.Left.empty() || !c.HoldsSet);
+  }
 }
 
 // What came into the folder while the pictures were being made is not the tool's to throw away: the run
