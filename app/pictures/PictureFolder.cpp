@@ -43,7 +43,8 @@ std::optional<std::string> HomeFromEnvironment() {
 
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home) {
   if (Absolute(XdgDataHome)) return (fs::path(*XdgDataHome) / kUserFolder).lexically_normal().string();
-  if (Home && !Home->empty()) return (fs::path(*Home) / ".local/share" / kUserFolder).lexically_normal().string();
+  // A relative HOME would make the folder depend on where the program was started.
+  if (Absolute(Home)) return (fs::path(*Home) / ".local/share" / kUserFolder).lexically_normal().string();
   return {};
 }
 

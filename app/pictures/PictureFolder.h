@@ -28,7 +28,7 @@ std::optional<std::string> HomeFromEnvironment();
 
 // The user's own picture folder, $XDG_DATA_HOME/picture-board/images or, when that is unset, empty or
 // relative (which the base directory rules say to ignore), ~/.local/share/picture-board/images.
-// Empty when neither variable gives a place.
+// Empty when neither variable gives a place: a relative home folder is ignored too.
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home);
 // The same from this process's environment, as PictureFolderQuery reads it.
 std::string UserPictureFolder();
