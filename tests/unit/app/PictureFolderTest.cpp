@@ -122,6 +122,10 @@ TEST(UserPictureFolder, FollowsTheBaseDirectoryRules) {
       {"/data", std::nullopt, "/data/picture-board/images"},
       {std::nullopt, std::nullopt, ""},
       {std::nullopt, "", ""},
+      // A relative home names no place either: the folder would follow wherever the program starts.
+      {std::nullopt, "home/u", ""},
+      {"data", "./u", ""},
+      {"/data", "u", "/data/picture-board/images"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Xdg.value_or("(unset)") + " " + c.Home.value_or("(unset)"));
