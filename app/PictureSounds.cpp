@@ -4,20 +4,18 @@
 #include <exception>
 
 #include "app/CommandLine.h"
-#include "app/pictures/PictureFolder.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 
-TPictureSounds::TPictureSounds(const std::string& Folder) {
+TPictureSounds::TPictureSounds(const TFolderListing& Folder) {
   for (int n = 1; n <= kPictures; ++n)
-    for (const char* suffix : kSoundSuffixes) {
-      const std::string path = PicturePath(Folder, IntToStr(n) + suffix);
-      if (FileExists(path)) {
-        FSounds[n].File = path;
+    for (const char* suffix : kSoundSuffixes)
+      if (std::optional<std::string> file = Folder.File(IntToStr(n) + suffix)) {
+        FSounds[n].File = *file;
+        FSounds[n].State = TState::Waiting;
         break;
       }
-    }
 }
 
 TPictureSounds::~TPictureSounds() {
@@ -40,34 +38,75 @@ void TPictureSounds::Start(IBackend& Backend) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, Fill(Tr("no sound output ({}); the pictures stay silent"), {error}).c_str());
     return;
   }
-  // In the order a child meets them; a picture pressed before its turn is decoded at once instead.
-  FDecoder = std::thread([this] {
-    for (int n = kPictures; n >= 1 && !FStopping; --n) Decode(n);
-  });
+  FDecoding = true;
+  FDecoder = std::thread([this] { DecodeAll(); });
+}
+
+void TPictureSounds::DecodeAll() {
+  for (int n; !FStopping && (n = Next()) != 0;) Decode(n);
+  std::lock_guard<std::mutex> lock(FLock);
+  FDecoding = false;
+  FChanged.notify_all();
+}
+
+int TPictureSounds::Next() {
+  std::lock_guard<std::mutex> lock(FLock);
+  int n = FFirst != 0 && FSounds[FFirst].State == TState::Waiting ? FFirst : 0;
+  FFirst = 0;
+  // Otherwise in the order a child meets them: the top picture first.
+  for (int i = kPictures; n == 0 && i >= 1; --i)
+    if (FSounds[i].State == TState::Waiting) n = i;
+  if (n != 0) FSounds[n].State = TState::Decoding;
+  return n;
 }
 
 void TPictureSounds::Decode(int N) {
   TSound& s = FSounds[N];
-  std::lock_guard<std::mutex> lock(s.Lock);
-  if (s.File.empty() || s.Ready || s.Failed || !FOutput) return;
+  TDecodedSound sound;
+  std::string failure;
   try {
-    const TSoundClip clip = ReadSoundFile(s.File);
-    std::shared_ptr<const TSoundClip> prepared = FOutput->Prepare(clip);
-    // Sounds share the pictures' memory.
-    s.Charge = TPixelCharge::Take(prepared->Samples.size() * sizeof(float), "\"" + s.File + "\"");
-    s.Ready = std::move(prepared);
+    sound = DecodeSound(s.File, *FOutput, FStopping);
   } catch (const std::exception& e) {
-    s.Failed = true;
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 Fill(Tr("{}; picture {} stays silent"), {e.what(), IntToStr(N)}).c_str());
+    failure = e.what();
+    // "Cannot open file "x". It is a folder." reads better without the full stop before what follows.
+    if (!failure.empty() && failure.back() == '.') failure.pop_back();
+  }
+  std::lock_guard<std::mutex> lock(FLock);
+  if (!sound.Clip) {
+    s.State = TState::Failed;
+    if (!failure.empty())
+      std::fprintf(stderr, "%s: %s\n", kProgramName,
+                   Fill(Tr("{}; picture {} stays silent"), {failure, IntToStr(N)}).c_str());
+  } else {
+    s.Clip = std::move(sound.Clip);
+    s.Charge = std::move(sound.Charge);
+    s.State = TState::Ready;
+  }
+  if (FPressed == N) {
+    FPressed = 0;
+    if (s.Clip) FOutput->Play(s.Clip);
   }
 }
 
 void TPictureSounds::Play(int N) {
   if (!FOutput || N < 1 || N > kPictures) return;
-  Decode(N);
-  if (FSounds[N].Ready)
-    FOutput->Play(FSounds[N].Ready);
-  else
-    FOutput->Stop();
+  std::lock_guard<std::mutex> lock(FLock);
+  TSound& s = FSounds[N];
+  // Only the last press counts.
+  FPressed = 0;
+  FFirst = 0;
+  if (s.State == TState::Ready) {
+    FOutput->Play(s.Clip);
+    return;
+  }
+  FOutput->Stop();
+  if (s.State == TState::Waiting || s.State == TState::Decoding) {
+    FPressed = N;
+    if (s.State == TState::Waiting) FFirst = N;
+  }
+}
+
+void TPictureSounds::WaitDecoded() {
+  std::unique_lock<std::mutex> lock(FLock);
+  FChanged.wait(lock, [this] { return !FDecoding; });
 }

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "app/pictures/FolderListing.h"
 #include "platform/backend/Backend.h"
 #include "platform/graphics/PixelMemory.h"
 
@@ -16,8 +18,8 @@ class TPictureSounds {
  public:
   static constexpr int kPictures = 20;
 
-  // Finds the sound files in Folder; opens and decodes nothing yet.
-  explicit TPictureSounds(const std::string& Folder);
+  // Finds the sound files in the folder's listing; opens and decodes nothing yet.
+  explicit TPictureSounds(const TFolderListing& Folder);
   ~TPictureSounds();
   TPictureSounds(const TPictureSounds&) = delete;
   TPictureSounds& operator=(const TPictureSounds&) = delete;
@@ -27,22 +29,32 @@ class TPictureSounds {
   // Opens the sound output of Backend and starts decoding the sounds in the background. Without a
   // sound output the board stays silent, which it says once.
   void Start(IBackend& Backend);
-  // Picture N's sound from its start, in place of what plays; a picture without one stops it.
+  // Picture N's sound from its start, in place of what plays; a picture without one stops it. Never
+  // decodes: a sound not ready yet is decoded next and plays once it is, unless another press came first.
   void Play(int N);
+  // Waits until every sound is decoded or given up.
+  void WaitDecoded();
 
  private:
+  enum class TState : uint8_t { None, Waiting, Decoding, Ready, Failed };
   struct TSound {
     std::string File;
-    std::mutex Lock;  // held while the sound is decoded
-    std::shared_ptr<const TSoundClip> Ready;
-    bool Failed = false;
+    TState State = TState::None;
+    std::shared_ptr<const TSoundClip> Clip;
     TPixelCharge Charge;
   };
-  // Decodes picture N's sound, once; its failure is named once.
+  void DecodeAll();
+  // The sound to decode next, Decoding from now on; 0 when none is left.
+  int Next();
   void Decode(int N);
 
   std::array<TSound, kPictures + 1> FSounds;  // 1 to 20
   std::unique_ptr<IAudioOutput> FOutput;
+  std::mutex FLock;  // the sounds' states and clips, the press that waits, and the output's Play
+  std::condition_variable FChanged;
+  int FFirst = 0;    // a pressed picture whose sound comes before the others
+  int FPressed = 0;  // a pressed picture whose sound plays once it is ready
+  bool FDecoding = false;
   std::thread FDecoder;
   std::atomic<bool> FStopping{false};
 };

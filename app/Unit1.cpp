@@ -39,7 +39,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(kUnit1For
 
 void TForm1::LoadDoubleSize(TBitmap& Picture, int N) {
   if (Application->Scale().Factor() < 1.5 || Picture.Empty() || Picture.DoubleSize() || FNoDouble.test(N)) return;
-  const std::string path = PicturePath(FFolder + "/2x", IntToStr(N) + ".bmp");
+  if (!FDoubleFolder) FDoubleFolder = std::make_unique<TFolderListing>(FFolder + "/2x");
+  const std::string path = FDoubleFolder->Path(IntToStr(N) + ".bmp");
   if (!FileExists(path)) {
     FNoDouble.set(N);
     return;
@@ -72,14 +73,15 @@ void TForm1::FormCreate(TObject*) {
     // A title bar's minimise button must not make the board vanish under a child's hand.
     OnMinimize = [this](TObject*) { Restore(); };
   }
-  const std::string& folder = FFolder;
+  // Listed once: every name of the set is looked up in it.
+  const TFolderListing folder(FFolder);
   for (int n = 1; n <= 20; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
     button->SetParent(this);
     button->SetTop(20 * n);
     button->SetLeft(20 * n);
     button->SetTag(n);
-    const std::string path = PicturePath(folder, IntToStr(n) + ".bmp");
+    const std::string path = folder.Path(IntToStr(n) + ".bmp");
     if (!FileExists(path)) {
       // The system's own words; other languages have them where a translation exists.
       ShowMessage(Tr("Липсва картина: ") + path);
@@ -89,13 +91,13 @@ void TForm1::FormCreate(TObject*) {
     LoadDoubleSize(*button->Glyph(), n);
     button->SetWidth(236);
     button->SetHeight(196);
-    ShowWord(*button, n);
+    ShowWord(*button, n, folder);
     HookPicture(*button, n);
   }
   // Only a whole board is dealt again or remembered.
   FDealt = State().Places;
   if (!Behaviour.Quiet) {
-    FSounds = std::make_unique<TPictureSounds>(FFolder);
+    FSounds = std::make_unique<TPictureSounds>(folder);
     if (FSounds->Any()) {
       // After the first frame: opening the sound device and decoding cost the start nothing.
       auto* start = new TTimer(this);
@@ -142,8 +144,8 @@ void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
   };
 }
 
-void TForm1::ShowWord(TVOLPDesignButton& Button, int N) {
-  const std::string path = PicturePath(FFolder, IntToStr(N) + ".txt");
+void TForm1::ShowWord(TVOLPDesignButton& Button, int N, const TFolderListing& Folder) {
+  const std::string path = Folder.Path(IntToStr(N) + ".txt");
   if (!FileExists(path)) return;
   const std::string word = ReadPictureWord(path);
   if (word.empty()) return;

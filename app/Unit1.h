@@ -7,6 +7,7 @@
 
 #include "app/BoardState.h"
 #include "app/PictureSounds.h"
+#include "app/pictures/FolderListing.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/core/Forms.h"
@@ -48,6 +49,8 @@ class TForm1 : public TForm {
   void DealAgain();
   // The pictures' places and stacking now, the bottom first.
   TBoardState State() const;
+  // The pictures' sounds; null under --quiet.
+  TPictureSounds* Sounds() const { return FSounds.get(); }
 
  private:
   // Picture N's double-size picture, where the scale wants it and it has none yet; a broken one is named
@@ -66,10 +69,11 @@ class TForm1 : public TForm {
   void PlacePictures(const std::vector<TPicturePlace>& Places);
   // What the set has beside picture N: its sound, its word.
   void HookPicture(TVOLPDesignButton& Button, int N);
-  void ShowWord(TVOLPDesignButton& Button, int N);
+  void ShowWord(TVOLPDesignButton& Button, int N, const TFolderListing& Folder);
 
   std::string FFolder;          // where the pictures came from
   std::bitset<21> FNoDouble;    // pictures whose double-size picture is missing or broken
+  std::unique_ptr<TFolderListing> FDoubleFolder;  // FFolder/2x, listed when first wanted
   std::vector<TPicturePlace> FDealt;  // the places at start-up; empty when a picture is missing
   TTimer* FSaveTimer = nullptr;  // --remember, with the file to itself
   std::string FStatePath;

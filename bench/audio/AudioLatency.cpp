@@ -24,7 +24,20 @@ int main() {
   clip.Rate = 22050;  // as the speech synthesiser makes them: converted once, before the press
   clip.Channels = 1;
   clip.Samples.assign(22050, 0.25f);
-  const std::shared_ptr<const TSoundClip> ready = out->Prepare(clip);
+  auto converted = std::make_shared<TSoundClip>();
+  converted->Rate = out->Rate();
+  converted->Channels = out->Channels();
+  {
+    std::unique_ptr<ISoundConverter> converter = out->Converter(clip.Rate, clip.Channels);
+    std::vector<float> piece(4096);
+    if (!converter || !converter->Put(clip.Samples.data(), clip.Frames()) || !converter->Flush()) {
+      std::fprintf(stderr, "the sound output cannot convert %d Hz\n", clip.Rate);
+      return 1;
+    }
+    for (size_t n; (n = converter->Get(piece.data(), piece.size())) > 0;)
+      converted->Samples.insert(converted->Samples.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  const std::shared_ptr<const TSoundClip> ready = converted;
   std::mt19937 random(42);
   std::uniform_int_distribution<int> pause(20, 120);
   std::vector<double> delays;

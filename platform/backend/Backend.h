@@ -94,13 +94,30 @@ struct TSoundClip {
   size_t Frames() const { return Channels > 0 ? Samples.size() / static_cast<size_t>(Channels) : 0; }
 };
 
+// Sound of one rate and channel count turned into an output's, a piece at a time: the source's form is
+// never held whole.
+class ISoundConverter {
+ public:
+  virtual ~ISoundConverter() = default;
+  // Takes Frames frames of interleaved samples; false when the conversion failed.
+  virtual bool Put(const float* Samples, size_t Frames) = 0;
+  // The input has ended: what the converter still holds back comes out too.
+  virtual bool Flush() = 0;
+  // Moves up to Count converted samples, whole frames, into Out; how many it moved (0: none ready).
+  virtual size_t Get(float* Out, size_t Count) = 0;
+};
+
 // Where the program's sounds are heard, one at a time.
 class IAudioOutput {
  public:
   virtual ~IAudioOutput() = default;
-  // The clip in the output's own rate and channels, ready to start at once; any thread may ask.
-  virtual std::shared_ptr<const TSoundClip> Prepare(const TSoundClip& Clip) = 0;
-  // Plays a prepared clip from its start, in place of whatever plays now.
+  // The form Play takes: frames per second and channels.
+  virtual int Rate() const = 0;
+  virtual int Channels() const = 0;
+  // A converter from SourceRate and SourceChannels to the output's own form; null when there is none for
+  // them. Any thread may ask and use it.
+  virtual std::unique_ptr<ISoundConverter> Converter(int SourceRate, int SourceChannels) = 0;
+  // Plays a clip in the output's form from its start, in place of whatever plays now. Any thread.
   virtual void Play(std::shared_ptr<const TSoundClip> Clip) = 0;
   virtual void Stop() = 0;
   // Milliseconds from the last Play to the moment its first sample left for the sound system, or a

@@ -126,14 +126,59 @@ void THeadlessBackend::ShowMessageBox(const std::string& Title, const std::strin
 
 namespace {
 
+class THeadlessConverter final : public ISoundConverter {
+ public:
+  THeadlessConverter(THeadlessAudio& Log, int SourceRate, int SourceChannels)
+      : FLog(Log), FInRate(SourceRate), FInChannels(SourceChannels), FOutRate(Log.Rate), FOutChannels(Log.Channels) {}
+  bool Put(const float* Samples, size_t Frames) override {
+    if (FLog.OnPiece) FLog.OnPiece(Samples, Frames, FInChannels);
+    const uint64_t end = FSeen + Frames;
+    for (;;) {
+      const uint64_t source = FMade * static_cast<uint64_t>(FInRate) / static_cast<uint64_t>(FOutRate);
+      if (source >= end) break;
+      const float* frame = Samples + (source - FSeen) * static_cast<uint64_t>(FInChannels);
+      for (int c = 0; c < FOutChannels; ++c) FOut.push_back(frame[c % FInChannels]);
+      ++FMade;
+    }
+    FSeen = end;
+    return true;
+  }
+  bool Flush() override { return true; }
+  size_t Get(float* Out, size_t Count) override {
+    const size_t n = std::min(Count / static_cast<size_t>(FOutChannels) * static_cast<size_t>(FOutChannels),
+                              FOut.size() - FTaken);
+    std::copy_n(FOut.begin() + static_cast<std::ptrdiff_t>(FTaken), n, Out);
+    FTaken += n;
+    if (FTaken == FOut.size()) FOut.clear(), FTaken = 0;
+    return n;
+  }
+
+ private:
+  THeadlessAudio& FLog;
+  int FInRate, FInChannels, FOutRate, FOutChannels;
+  uint64_t FSeen = 0;  // source frames taken
+  uint64_t FMade = 0;  // output frames made
+  std::vector<float> FOut;
+  size_t FTaken = 0;
+};
+
 class THeadlessAudioOutput final : public IAudioOutput {
  public:
   explicit THeadlessAudioOutput(THeadlessAudio& Log) : FLog(Log) {}
-  std::shared_ptr<const TSoundClip> Prepare(const TSoundClip& Clip) override {
-    return std::make_shared<TSoundClip>(Clip);
+  int Rate() const override { return FLog.Rate; }
+  int Channels() const override { return FLog.Channels; }
+  std::unique_ptr<ISoundConverter> Converter(int SourceRate, int SourceChannels) override {
+    if (SourceRate <= 0 || SourceChannels < 1) return nullptr;
+    return std::make_unique<THeadlessConverter>(FLog, SourceRate, SourceChannels);
   }
-  void Play(std::shared_ptr<const TSoundClip> Clip) override { FLog.Played.push_back(std::move(Clip)); }
-  void Stop() override { FLog.Played.push_back(nullptr); }
+  void Play(std::shared_ptr<const TSoundClip> Clip) override {
+    std::lock_guard<std::mutex> lock(FLog.Lock);
+    FLog.Played.push_back(std::move(Clip));
+  }
+  void Stop() override {
+    std::lock_guard<std::mutex> lock(FLog.Lock);
+    FLog.Played.push_back(nullptr);
+  }
 
  private:
   THeadlessAudio& FLog;

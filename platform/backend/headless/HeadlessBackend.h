@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,10 +80,18 @@ struct THeadlessMessageBox {
   bool AnyWindowVisible = false;  // whether some window was on screen when the box was shown
 };
 
-// The sound output of the tests: what was played, in order; prepared clips keep the clip's own form.
+// The sound output of the tests: what was played, in order. Its converters keep every sample as it is:
+// each output frame is the source frame at or just before its time, output channel c the source's
+// channel c modulo the source's channels.
 struct THeadlessAudio {
   int Opened = 0;
+  int Rate = 48000;  // the output's form, as the real one is usually opened
+  int Channels = 2;
+  // Held while Played changes: any thread may play.
+  std::mutex Lock;
   std::vector<std::shared_ptr<const TSoundClip>> Played;  // null: a Stop
+  // Runs on the converting thread as a piece of a source reaches a converter, before it is converted.
+  std::function<void(const float* Samples, size_t Frames, int Channels)> OnPiece;
 };
 
 class THeadlessBackend final : public IBackend {

@@ -3,13 +3,57 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 // About 11 ms at 48 kHz: a press is heard at the next callback, not a whole default buffer later.
 constexpr Uint16 kBufferFrames = 512;
+
+class TSdlConverter final : public ISoundConverter {
+ public:
+  TSdlConverter(SDL_AudioStream* Stream, int InRate, int InChannels, int OutRate, int OutChannels)
+      : FStream(Stream), FInRate(InRate), FInChannels(InChannels), FOutRate(OutRate), FOutChannels(OutChannels) {}
+  ~TSdlConverter() override { SDL_FreeAudioStream(FStream); }
+  TSdlConverter(const TSdlConverter&) = delete;
+  TSdlConverter& operator=(const TSdlConverter&) = delete;
+
+  bool Put(const float* Samples, size_t Frames) override {
+    const size_t bytes = Frames * static_cast<size_t>(FInChannels) * sizeof(float);
+    if (bytes > INT_MAX || SDL_AudioStreamPut(FStream, Samples, static_cast<int>(bytes)) != 0) return false;
+    FIn += Frames;
+    return true;
+  }
+  bool Flush() override {
+    // The resampler holds the last frames back until it sees what follows them; silence after the end
+    // lets them out (and is cut off again in Get).
+    const size_t padding = 1024 + 1024 * static_cast<size_t>((FInRate + FOutRate - 1) / FOutRate);
+    const std::vector<float> silence(padding * static_cast<size_t>(FInChannels), 0.0f);
+    const int bytes = static_cast<int>(silence.size() * sizeof(float));
+    return SDL_AudioStreamPut(FStream, silence.data(), bytes) == 0 && SDL_AudioStreamFlush(FStream) == 0;
+  }
+  size_t Get(float* Out, size_t Count) override {
+    // As many frames as the input makes at the output's rate, none of the silence beyond.
+    const uint64_t due = (FIn * static_cast<uint64_t>(FOutRate) + static_cast<uint64_t>(FInRate) - 1) /
+                         static_cast<uint64_t>(FInRate);
+    const size_t channels = static_cast<size_t>(FOutChannels);
+    const size_t frames = std::min<uint64_t>({Count / channels, due - FOut, INT_MAX / sizeof(float) / channels});
+    if (frames == 0) return 0;
+    const int got = SDL_AudioStreamGet(FStream, Out, static_cast<int>(frames * channels * sizeof(float)));
+    if (got <= 0) return 0;
+    FOut += static_cast<uint64_t>(got) / sizeof(float) / channels;
+    return static_cast<size_t>(got) / sizeof(float);
+  }
+
+ private:
+  SDL_AudioStream* FStream;
+  int FInRate, FInChannels, FOutRate, FOutChannels;
+  uint64_t FIn = 0;   // frames put
+  uint64_t FOut = 0;  // frames handed out
+};
 
 class TSdlAudio final : public IAudioOutput {
  public:
@@ -43,28 +87,16 @@ class TSdlAudio final : public IAudioOutput {
     return true;
   }
 
-  std::shared_ptr<const TSoundClip> Prepare(const TSoundClip& Clip) override {
-    auto out = std::make_shared<TSoundClip>();
-    out->Rate = FRate;
-    out->Channels = FChannels;
-    if (Clip.Samples.empty() || Clip.Channels <= 0 || Clip.Rate <= 0) return out;
-    if (Clip.Rate == FRate && Clip.Channels == FChannels) {
-      out->Samples = Clip.Samples;
-      return out;
-    }
+  int Rate() const override { return FRate; }
+  int Channels() const override { return FChannels; }
+
+  std::unique_ptr<ISoundConverter> Converter(int SourceRate, int SourceChannels) override {
+    if (SourceRate <= 0 || SourceChannels < 1 || SourceChannels > 8) return nullptr;
     // SDL's own converter: rate and channels (mono to both sides, more channels mixed down).
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(std::min(Clip.Channels, 8)),
-                                                 Clip.Rate, AUDIO_F32SYS, static_cast<Uint8>(FChannels), FRate);
-    if (!stream) return out;
-    const int bytes = static_cast<int>(std::min<size_t>(Clip.Samples.size() * sizeof(float), 1u << 30));
-    if (SDL_AudioStreamPut(stream, Clip.Samples.data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-      const int available = SDL_AudioStreamAvailable(stream);
-      out->Samples.resize(static_cast<size_t>(available) / sizeof(float));
-      const int got = SDL_AudioStreamGet(stream, out->Samples.data(), available);
-      out->Samples.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
-    }
-    SDL_FreeAudioStream(stream);
-    return out;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(SourceChannels), SourceRate,
+                                                 AUDIO_F32SYS, static_cast<Uint8>(FChannels), FRate);
+    if (!stream) return nullptr;
+    return std::make_unique<TSdlConverter>(stream, SourceRate, SourceChannels, FRate, FChannels);
   }
 
   void Play(std::shared_ptr<const TSoundClip> Clip) override {
