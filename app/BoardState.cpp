@@ -15,6 +15,8 @@
 #include <system_error>
 
 #include "app/pictures/PictureFolder.h"
+#include "platform/system/FileReader.h"
+#include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +114,7 @@ std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string&
     if (n != 5) return fail(Tr("a line is not a picture's place"));
     TPicturePlace p;
     int left = 0, top = 0, width = 0, height = 0;
-    if (!ParseInt(f[0], 1, kBoardPictures, p.Number) || !ParseInt(f[1], -kMaxCoordinate, kMaxCoordinate, left) ||
+    if (!ParseInt(f[0], 1, kSetPictures, p.Number) || !ParseInt(f[1], -kMaxCoordinate, kMaxCoordinate, left) ||
         !ParseInt(f[2], -kMaxCoordinate, kMaxCoordinate, top) || !ParseInt(f[3], 1, kMaxSide, width) ||
         !ParseInt(f[4], 1, kMaxSide, height))
       return fail(Tr("a number is out of range"));
@@ -120,7 +122,7 @@ std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string&
     p.Bounds = {left, top, left + width, top + height};
     state.Places.push_back(p);
   }
-  if (state.Places.size() != kBoardPictures) return fail(Tr("it does not hold every picture"));
+  if (state.Places.size() != kSetPictures) return fail(Tr("it does not hold every picture"));
   return state;
 }
 
@@ -226,4 +228,60 @@ std::string SetAside(const std::string& Path, std::string& Error) {
   }
   Error = std::strerror(EEXIST);
   return {};
+}
+
+std::unique_ptr<TKeptPlaces> TKeptPlaces::Take(std::string& Why) {
+  std::string path = BoardStatePath();
+  if (path.empty()) {
+    Why = Tr("--remember: no place to keep the pictures' places (HOME is not set or not an absolute path)");
+    return nullptr;
+  }
+  bool busy = false;
+  std::string error;
+  std::unique_ptr<TBoardStateLock> lock = TBoardStateLock::Take(path, busy, error);
+  if (!lock) {
+    Why = busy ? Fill(Tr("another board keeps its pictures' places in {}; this one does not remember them"), {path})
+               : Fill(Tr("cannot keep the pictures' places in {}: {}"), {path, error});
+    return nullptr;
+  }
+  RemoveWriteLeftovers(path);
+  return std::unique_ptr<TKeptPlaces>(new TKeptPlaces(std::move(path), std::move(lock)));
+}
+
+std::optional<TBoardState> TKeptPlaces::Read(const std::string& Folder, std::string& Why, bool& GiveUp) {
+  GiveUp = false;
+  struct stat st {};
+  if (::lstat(FPath.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;  // the first run
+  std::string error;
+  std::optional<TBoardState> state;
+  try {
+    // A board's file is a few hundred bytes of a plain file; anything else is not ours.
+    const TFileReader reader(FPath, 64 * 1024);
+    std::string text(static_cast<size_t>(reader.Size()), '\0');
+    text.resize(static_cast<size_t>(reader.ReadAt(0, text.data(), text.size())));
+    state = ParseBoardState(text, error);
+  } catch (const EFOpenError& e) {
+    error = e.Message();
+  }
+  if (!error.empty()) {
+    // Kept for whoever wants to look at it; the board starts a file of its own.
+    std::string why;
+    const std::string aside = SetAside(FPath, why);
+    GiveUp = aside.empty();
+    Why = GiveUp ? Fill(Tr("{} not used: {}; the pictures' places are not kept"), {FPath, error})
+                 : Fill(Tr("{} not used: {}; it is kept as {}"), {FPath, error, aside});
+    return std::nullopt;
+  }
+  if (state->Folder != Folder) {
+    Why = Fill(Tr("{} not used: {}"), {FPath, Fill(Tr("it is for the pictures in {}"), {state->Folder})});
+    return std::nullopt;
+  }
+  return state;
+}
+
+bool TKeptPlaces::Write(const TBoardState& State, std::string& Why) {
+  std::string error;
+  if (WriteFileWhole(FPath, FormatBoardState(State), error)) return true;
+  Why = Fill(Tr("cannot keep the pictures' places in {}: {}"), {FPath, error});
+  return false;
 }

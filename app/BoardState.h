@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pictures/SetNames.h"
 #include "platform/graphics/Types.h"
 
 struct TPicturePlace {
@@ -21,7 +22,6 @@ struct TBoardState {
   bool operator==(const TBoardState&) const = default;
 };
 
-inline constexpr int kBoardPictures = 20;
 
 // $XDG_STATE_HOME/picture-board/board, or ~/.local/state/picture-board/board when that is unset, empty or
 // relative; empty when neither gives a place.
@@ -60,3 +60,26 @@ std::string SetAside(const std::string& Path, std::string& Error);
 // Writes Bytes to Path through a file beside it that is renamed over it, making the folders above;
 // false with Error when that cannot be done.
 bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error);
+
+// The board's kept places (--remember), all in one place: the file locked for this board alone, read with
+// suspicion, written whole. What goes wrong is said in one line each, as the texts it hands back.
+class TKeptPlaces {
+ public:
+  // The file for this board, with what writes cut short left beside it removed; null, with Why, when
+  // there is none to be had: no absolute home folder, another board holds it, no folder can be made.
+  static std::unique_ptr<TKeptPlaces> Take(std::string& Why);
+
+  // The places kept for the pictures of Folder; none on the first run. A file that cannot be trusted is
+  // set aside and Why says so; when even that cannot be done, GiveUp is set as well: nothing is to be
+  // written this run. Places kept for another folder are left to be written over, and Why says so.
+  std::optional<TBoardState> Read(const std::string& Folder, std::string& Why, bool& GiveUp);
+  // False with Why when the file cannot be written.
+  bool Write(const TBoardState& State, std::string& Why);
+
+  const std::string& Path() const { return FPath; }
+
+ private:
+  TKeptPlaces(std::string Path, std::unique_ptr<TBoardStateLock> Lock) : FPath(std::move(Path)), FLock(std::move(Lock)) {}
+  std::string FPath;
+  std::unique_ptr<TBoardStateLock> FLock;
+};

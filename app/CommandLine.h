@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardOptions.h"
 #include "app/pictures/PictureFolder.h"
 
 enum class TCommandAction : uint8_t { caRun, caHelp, caVersion, caError };
@@ -13,16 +14,11 @@ enum class TCommandAction : uint8_t { caRun, caHelp, caVersion, caError };
 inline constexpr double kMinScale = 1.0;
 inline constexpr double kMaxScale = 8.0;
 
-struct TCommandLine {
+// The options, with what the program is to do and, for a mistake, what was wrong (one line without the
+// program's name). A scale is from kMinScale to kMaxScale.
+struct TCommandLine : TBoardOptions {
   TCommandAction Action = TCommandAction::caRun;
-  std::optional<std::string> Images;  // --images DIR; the last one given counts
-  bool FullScreen = false;
-  std::optional<double> Scale;  // --scale S: device pixels per logical pixel, from kMinScale to kMaxScale
-  bool Lock = false;      // --lock: only Shift+Ctrl+Escape ends the board, F11 is off
-  bool Raise = false;     // --raise: a pressed picture comes to the top
-  bool Remember = false;  // --remember: the pictures' places are kept between runs
-  bool Quiet = false;     // --quiet: the pictures' sounds are not played
-  std::string Error;  // caError: what was wrong, one line without the program's name
+  std::string Error;
 };
 
 // Args without the program's name. --help and --version end the reading where they stand, so an

@@ -9,8 +9,8 @@
 #include "platform/system/Translate.h"
 
 TPictureSounds::TPictureSounds(const TFolderListing& Folder) {
-  for (int n = 1; n <= kPictures; ++n)
-    for (const char* suffix : kSoundSuffixes)
+  for (int n = 1; n <= kSetPictures; ++n)
+    for (const char* suffix : kSoundEndings)
       if (std::optional<std::string> file = Folder.File(IntToStr(n) + suffix)) {
         FSounds[n].File = *file;
         FSounds[n].State = TState::Waiting;
@@ -25,7 +25,7 @@ TPictureSounds::~TPictureSounds() {
 }
 
 bool TPictureSounds::Any() const {
-  for (int n = 1; n <= kPictures; ++n)
+  for (int n = 1; n <= kSetPictures; ++n)
     if (!FSounds[n].File.empty()) return true;
   return false;
 }
@@ -54,7 +54,7 @@ int TPictureSounds::Next() {
   int n = FFirst != 0 && FSounds[FFirst].State == TState::Waiting ? FFirst : 0;
   FFirst = 0;
   // Otherwise in the order a child meets them: the top picture first.
-  for (int i = kPictures; n == 0 && i >= 1; --i)
+  for (int i = kSetPictures; n == 0 && i >= 1; --i)
     if (FSounds[i].State == TState::Waiting) n = i;
   if (n != 0) FSounds[n].State = TState::Decoding;
   return n;
@@ -89,7 +89,7 @@ void TPictureSounds::Decode(int N) {
 }
 
 void TPictureSounds::Play(int N) {
-  if (!FOutput || N < 1 || N > kPictures) return;
+  if (!FOutput || N < 1 || N > kSetPictures) return;
   std::lock_guard<std::mutex> lock(FLock);
   TSound& s = FSounds[N];
   // Only the last press counts.

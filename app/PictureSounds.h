@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "app/pictures/FolderListing.h"
+#include "app/pictures/SetNames.h"
 #include "platform/backend/Backend.h"
 #include "platform/graphics/PixelMemory.h"
 
 class TPictureSounds {
  public:
-  static constexpr int kPictures = 20;
 
   // Finds the sound files in the folder's listing; opens and decodes nothing yet.
   explicit TPictureSounds(const TFolderListing& Folder);
@@ -48,7 +48,7 @@ class TPictureSounds {
   int Next();
   void Decode(int N);
 
-  std::array<TSound, kPictures + 1> FSounds;  // 1 to 20
+  std::array<TSound, kSetPictures + 1> FSounds;  // 1 to 20
   std::unique_ptr<IAudioOutput> FOutput;
   std::mutex FLock;  // the sounds' states and clips, the press that waits, and the output's Play
   std::condition_variable FChanged;

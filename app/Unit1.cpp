@@ -1,9 +1,6 @@
 #include "app/Unit1.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,7 +12,6 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
-#include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 #include "platform/ui/core/Dialogs.h"
@@ -35,7 +31,35 @@ const TClassInfo& TForm1::ClassInfo() {
 }
 
 // The form is what its description says, read while it is made, as every form of the program is.
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(kUnit1Form, *this, ClassInfo()); }
+TForm1::TForm1(TComponent* AOwner, const TBoardOptions& Options, const std::string& Folder)
+    : TForm(AOwner),
+      FOptions(Options),
+      FFolder(Folder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : Folder) {
+  ReadComponentText(kUnit1Form, *this, ClassInfo());
+}
+
+void TForm1::SwitchFullScreen(bool On) {
+  if (On == FullScreen()) return;
+  if (On) {
+    FWindowed = BoundsRect();
+    if (!FOptions.Scale) {
+      const TRect screen = Application->Backend().ScreenBounds();
+      if (Width() > 0 && Height() > 0 && !screen.IsEmpty())
+        Application->SetScale(TDeviceScale(std::min(static_cast<double>(screen.Width()) / Width(),
+                                                    static_cast<double>(screen.Height()) / Height())));
+      Application->SetFollowsDesktopScale(false);
+    }
+    // After the pictures are placed: they keep their places, and the screen gives them more room.
+    SetFullScreen(true);
+    return;
+  }
+  SetFullScreen(false);
+  SetBounds(FWindowed.Left, FWindowed.Top, FWindowed.Width(), FWindowed.Height());
+  if (!FOptions.Scale) {
+    Application->SetScale(Application->FittingScale(Application->DesktopScale()));
+    Application->SetFollowsDesktopScale(true);
+  }
+}
 
 void TForm1::LoadDoubleSize(TBitmap& Picture, int N) {
   if (Application->Scale().Factor() < 1.5 || Picture.Empty() || Picture.DoubleSize() || FNoDouble.test(N)) return;
@@ -60,22 +84,21 @@ void TForm1::ScaleChanged() {
   TForm::ScaleChanged();
   // Each button's Tag holds its picture's number, whatever the order the pictures lie in.
   for (int i = 0; i < ControlCount(); ++i)
-    if (auto* button = dynamic_cast<TVOLPDesignButton*>(Controls(i)); button && button->Tag() >= 1 && button->Tag() <= 20)
+    if (auto* button = dynamic_cast<TVOLPDesignButton*>(Controls(i)); button && button->Tag() >= 1 && button->Tag() <= kSetPictures)
       LoadDoubleSize(*button->Glyph(), static_cast<int>(button->Tag()));
 }
 
 void TForm1::FormCreate(TObject*) {
-  FFolder = PictureFolder.empty() ? ExtractFilePath(Application->ExeName()) + "images" : PictureFolder;
   OnShortCut = [this](TObject*, uint16_t Key, TShiftState Shift, bool& Handled) { Handled = BoardKey(Key, Shift); };
-  OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = !Behaviour.Lock; };
-  if (Behaviour.Lock) {
+  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = !FOptions.Lock; };
+  if (FOptions.Lock) {
     FLockCountdown = new TLockCountdown(*this, [this] { Close(); });
     // A title bar's minimise button must not make the board vanish under a child's hand.
     OnMinimize = [this](TObject*) { Restore(); };
   }
   // Listed once: every name of the set is looked up in it.
   const TFolderListing folder(FFolder);
-  for (int n = 1; n <= 20; ++n) {
+  for (int n = 1; n <= kSetPictures; ++n) {
     auto* button = new TVOLPDesignButton(nullptr);
     button->SetParent(this);
     button->SetTop(20 * n);
@@ -96,7 +119,7 @@ void TForm1::FormCreate(TObject*) {
   }
   // Only a whole board is dealt again or remembered.
   FDealt = State().Places;
-  if (!Behaviour.Quiet) {
+  if (!FOptions.Quiet) {
     FSounds = std::make_unique<TPictureSounds>(folder);
     if (FSounds->Any()) {
       // After the first frame: opening the sound device and decoding cost the start nothing.
@@ -108,7 +131,10 @@ void TForm1::FormCreate(TObject*) {
       };
     }
   }
-  if (Behaviour.Remember && TakeStateFile()) {
+  std::string why;
+  if (FOptions.Remember && FDealt.size() == kSetPictures && !(FKept = TKeptPlaces::Take(why)))
+    std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
+  if (FKept) {
     FSaveTimer = new TTimer(this);
     FSaveTimer->SetEnabled(false);
     FSaveTimer->SetInterval(50);
@@ -126,7 +152,7 @@ void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
   button->OnMouseDown = [this, button, N](TObject*, TMouseButton Which, TShiftState, int, int) {
     if (Which != mbLeft) return;
     FPointerPress.set(static_cast<size_t>(N));
-    if (Behaviour.Raise) button->BringToFront();
+    if (FOptions.Raise) button->BringToFront();
     if (FSounds) FSounds->Play(N);
   };
   // A click by Space or Enter says the picture's name too; the pointer's said it at the press.
@@ -162,7 +188,7 @@ TBoardState TForm1::State() const {
   TBoardState state;
   state.Folder = FFolder;
   for (int i = 0; i < ControlCount(); ++i)
-    if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() >= 1 && b->Tag() <= kBoardPictures)
+    if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() >= 1 && b->Tag() <= kSetPictures)
       state.Places.push_back({static_cast<int>(b->Tag()), b->BoundsRect()});
   return state;
 }
@@ -178,92 +204,37 @@ void TForm1::PlacePictures(const std::vector<TPicturePlace>& Places) {
 }
 
 void TForm1::DealAgain() {
-  if (FDealt.size() != kBoardPictures) return;
+  if (FDealt.size() != kSetPictures) return;
   PlacePictures(FDealt);
   SetActiveControl(nullptr);
   if (FSaveTimer) SavePlaces();
 }
 
-bool TForm1::TakeStateFile() {
-  if (FDealt.size() != kBoardPictures) return false;
-  FStatePath = BoardStatePath();
-  if (FStatePath.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 Tr("--remember: no place to keep the pictures' places (HOME is not set or not an absolute path)"));
-    return false;
-  }
-  bool busy = false;
-  std::string error;
-  FStateLock = TBoardStateLock::Take(FStatePath, busy, error);
-  if (!FStateLock) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 (busy ? Fill(Tr("another board keeps its pictures' places in {}; this one does not remember them"),
-                              {FStatePath})
-                       : Fill(Tr("cannot keep the pictures' places in {}: {}"), {FStatePath, error}))
-                     .c_str());
-    return false;
-  }
-  RemoveWriteLeftovers(FStatePath);
-  return true;
-}
-
 void TForm1::RestorePlaces() {
-  const std::string& path = FStatePath;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // the first run
-  std::string error;
-  std::optional<TBoardState> state;
-  try {
-    // A board's file is a few hundred bytes of a plain file; anything else is not ours.
-    const TFileReader reader(path, 64 * 1024);
-    std::string text(static_cast<size_t>(reader.Size()), '\0');
-    text.resize(static_cast<size_t>(reader.ReadAt(0, text.data(), text.size())));
-    state = ParseBoardState(text, error);
-  } catch (const EFOpenError& e) {
-    error = e.Message();
+  std::string why;
+  bool giveUp = false;
+  std::optional<TBoardState> state = FKept->Read(FFolder, why, giveUp);
+  if (!why.empty()) std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
+  if (giveUp) {
+    FSaveTimer->SetEnabled(false);
+    FSaveTimer = nullptr;
+    OnClose = nullptr;
+    FKept.reset();
   }
-  if (!error.empty()) {
-    // Kept for whoever wants to look at it; the board starts a file of its own.
-    std::string why;
-    const std::string aside = SetAside(path, why);
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 (aside.empty() ? Fill(Tr("{} not used: {}; the pictures' places are not kept"), {path, error})
-                                : Fill(Tr("{} not used: {}; it is kept as {}"), {path, error, aside}))
-                     .c_str());
-    if (aside.empty()) {
-      FSaveTimer->SetEnabled(false);
-      FSaveTimer = nullptr;
-      OnClose = nullptr;
-      FStateLock.reset();
-    }
-    return;
-  }
-  // The places of another picture set: the board's own file, which this set's places now take over.
-  if (state->Folder != FFolder) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 Fill(Tr("{} not used: {}"), {path, Fill(Tr("it is for the pictures in {}"), {state->Folder})}).c_str());
-    return;
-  }
+  if (!state) return;
   // Where the window is smaller now, each picture is pulled back into it as after a drag, and none is
   // smaller than a finger can still take.
   for (TPicturePlace& p : state->Places) {
     const int w = std::clamp(p.Bounds.Width(), kButtonMinSize, std::max(kButtonMinSize, ClientWidth() * 4));
     const int h = std::clamp(p.Bounds.Height(), kButtonMinSize, std::max(kButtonMinSize, ClientHeight() * 4));
-    int left = std::max(p.Bounds.Left, 0), top = std::max(p.Bounds.Top, 0);
-    if (left > ClientWidth()) left = ClientWidth() - kButtonPullBack;
-    if (top > ClientHeight()) top = ClientHeight() - kButtonPullBack;
-    p.Bounds = Bounds(left, top, w, h);
+    p.Bounds = Bounds(PulledBack(p.Bounds.Left, ClientWidth()), PulledBack(p.Bounds.Top, ClientHeight()), w, h);
   }
   PlacePictures(state->Places);
 }
 
 void TForm1::SavePlaces() {
-  if (!FStateLock) return;
-  const std::string& path = FStatePath;
-  std::string error;
-  if (!WriteFileWhole(path, FormatBoardState(State()), error))
-    std::fprintf(stderr, "%s: %s\n", kProgramName,
-                 Fill(Tr("cannot keep the pictures' places in {}: {}"), {path, error}).c_str());
+  std::string why;
+  if (FKept && !FKept->Write(State(), why)) std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
 }
 
 bool TForm1::BoardKey(uint16_t Key, TShiftState Shift) {
@@ -279,7 +250,7 @@ bool TForm1::BoardKey(uint16_t Key, TShiftState Shift) {
     return true;
   }
   if (Key == VK_F11) {
-    if (!Behaviour.Lock && SwitchFullScreen) SwitchFullScreen(!FullScreen());
+    if (!FOptions.Lock) SwitchFullScreen(!FullScreen());
     return true;
   }
   return false;

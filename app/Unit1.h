@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardOptions.h"
 #include "app/BoardState.h"
 #include "app/PictureSounds.h"
 #include "app/pictures/FolderListing.h"
@@ -16,20 +17,13 @@
 // "VOLP ET [", the maker's web address, "]": the application title, and the caption of message boxes.
 extern const char* const kApplicationTitle;
 
-// What the parent chose on the command line beyond the board's defaults.
-struct TBoardBehaviour {
-  bool Lock = false;      // the window system's close does nothing; F11 is off
-  bool Raise = false;     // a pressed picture comes to the top
-  bool Remember = false;  // places, sizes and stacking kept between runs
-  bool Quiet = false;     // the pictures' sounds are not played
-};
-
 class TVOLPDesignButton;
 class TLockCountdown;
 
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TComponent* AOwner);
+  // The board as Options ask, its pictures from Folder (empty: the folder "images" beside the program).
+  explicit TForm1(TComponent* AOwner, const TBoardOptions& Options = {}, const std::string& Folder = {});
 
   void FormCreate(TObject* Sender);
   // Drawn at a larger scale now: the pictures' double-size ones are wanted from now on.
@@ -38,12 +32,9 @@ class TForm1 : public TForm {
   // The form's published properties and methods, for its description as text.
   static const TClassInfo& ClassInfo();
 
-  // The folder the pictures are read from, chosen before the form is created; empty: the folder
-  // "images" beside the program.
-  static inline std::string PictureFolder;
-  static inline TBoardBehaviour Behaviour;
-  // Switches the board between its window and the whole screen; set by the start-up.
-  static inline void (*SwitchFullScreen)(bool On) = nullptr;
+  // The board fills the screen, as big as it allows unless a scale was asked for (the form's logical client
+  // area then grows on the longer side), or goes back to its window as it was.
+  void SwitchFullScreen(bool On);
 
   // Every picture back to its start-up place and size, stacked as at the start, no picture focused.
   void DealAgain();
@@ -59,10 +50,8 @@ class TForm1 : public TForm {
   // The grown-ups' keys, whatever has the focus: Home, F11, Shift+Ctrl+Escape (held for two seconds
   // under --lock).
   bool BoardKey(uint16_t Key, TShiftState Shift);
-  // --remember: the kept-places file, locked for this board alone; false when it cannot be had (said why).
-  bool TakeStateFile();
-  // --remember: the places of the last run, when they are for this folder and can be trusted; a file that
-  // cannot be is set aside.
+  // --remember: the places of the last run, when they are for this folder and can be trusted, each pulled
+  // back into the window as after a drag.
   void RestorePlaces();
   void SavePlaces();
   // Puts each picture where the list says, stacked in its order.
@@ -71,15 +60,16 @@ class TForm1 : public TForm {
   void HookPicture(TVOLPDesignButton& Button, int N);
   void ShowWord(TVOLPDesignButton& Button, int N, const TFolderListing& Folder);
 
+  TBoardOptions FOptions;
   std::string FFolder;          // where the pictures came from
-  std::bitset<21> FNoDouble;    // pictures whose double-size picture is missing or broken
+  TRect FWindowed;              // the window before it filled the screen
+  std::bitset<kSetPictures + 1> FNoDouble;    // pictures whose double-size picture is missing or broken
   std::unique_ptr<TFolderListing> FDoubleFolder;  // FFolder/2x, listed when first wanted
   std::vector<TPicturePlace> FDealt;  // the places at start-up; empty when a picture is missing
-  TTimer* FSaveTimer = nullptr;  // --remember, with the file to itself
-  std::string FStatePath;
-  std::unique_ptr<TBoardStateLock> FStateLock;
+  std::unique_ptr<TKeptPlaces> FKept;  // --remember, with the file to itself
+  TTimer* FSaveTimer = nullptr;
   std::unique_ptr<TPictureSounds> FSounds;
-  std::bitset<21> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
+  std::bitset<kSetPictures + 1> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
   TLockCountdown* FLockCountdown = nullptr;  // --lock: the way out
 };
 

@@ -38,12 +38,11 @@ int main(int argc, char** argv) {
   if (commandLine.Images && !IsFolder(*commandLine.Images)) {
     return CommandLineError(Fill(Tr("no picture folder '{}'"), {*commandLine.Images}));
   }
-  const TStartOptions options = StartOptionsOf(commandLine);
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
     // The program's boxes are its own windows, the same on every desktop.
     TMessageBoxes::Install(application);
-    StartUp(options);
+    StartUp(commandLine);
     Application->Run();
   } catch (const std::exception& e) {
     // Only what happens before there is anything to show an error in (no display) ends up here.

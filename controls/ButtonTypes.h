@@ -8,6 +8,13 @@
 inline constexpr int kButtonMinSize = 20;
 inline constexpr int kButtonPullBack = 10;
 
+// Where a button let go at Position along one axis of a parent Extent long comes to rest: never before
+// the parent's start, and where it went past the far end, back in by kButtonPullBack.
+constexpr int PulledBack(int Position, int Extent) {
+  Position = Position < 0 ? 0 : Position;
+  return Extent < Position ? Extent - kButtonPullBack : Position;
+}
+
 enum TColorScheme : uint8_t {
   csNeoDesert,
   csNeoSky,

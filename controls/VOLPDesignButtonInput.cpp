@@ -12,7 +12,6 @@ namespace {
 // Edge bands are tested in 64 bits: client coordinates of a captured pointer may be anything.
 constexpr int64_t kBand = 5;
 constexpr int kMinSize = kButtonMinSize;
-constexpr int kPullBack = kButtonPullBack;
 
 struct TBands {
   bool L, R, T, B;
@@ -149,10 +148,8 @@ void TVOLPDesignButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   if (X > 0 && X < Width() && Y > 0 && Y < Height()) FVisualState = FHotTrack ? vsHot : vsNormal;
   Paint();
   if (TWinControl* parent = Parent()) {
-    if (Left() < 0) SetLeft(0);
-    if (parent->ClientWidth() < Left()) SetLeft(parent->ClientWidth() - kPullBack);
-    if (Top() < 0) SetTop(0);
-    if (parent->ClientHeight() < Top()) SetTop(parent->ClientHeight() - kPullBack);
+    if (const int left = PulledBack(Left(), parent->ClientWidth()); left != Left()) SetLeft(left);
+    if (const int top = PulledBack(Top(), parent->ClientHeight()); top != Top()) SetTop(top);
   }
   FSizingZone = szNone;
   InvalidateRect(Handle(), nullptr, true);

@@ -54,7 +54,7 @@ std::string SoundSummary(const TSetPlan& Plan, const std::vector<fs::path>& Used
     for (size_t source = 0; source < Used.size(); ++source) {
       if (Kinds[source] != kind) continue;
       std::vector<int> numbers;
-      for (int n = 1; n <= kSetSize; ++n)
+      for (int n = 1; n <= kSetPictures; ++n)
         if (static_cast<size_t>(Plan.Source[n - 1]) == source) numbers.push_back(n);
       if (numbers.empty()) continue;
       entries += (entries.empty() ? "" : "; ") + NumberList(numbers) + " " + Used[source].filename().string();
@@ -77,13 +77,13 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
 
     // Each picture at the board's size and at twice it, for high-density screens. One that cannot be
     // read is left out and the next one taken, unless the parent asked for all or nothing.
-    const size_t wanted = std::min(inputs.size(), static_cast<size_t>(kSetSize));
+    const size_t wanted = std::min(inputs.size(), static_cast<size_t>(kSetPictures));
     std::vector<std::string> files, doubles, unread;
     std::vector<fs::path> used;
     // A word goes under its picture: the picture leaves it room.
     const TPictureArea area = Run.Options.Words ? kWordPictureArea : TPictureArea{};
     size_t next = 0;
-    for (; next < inputs.size() && files.size() < static_cast<size_t>(kSetSize); ++next) {
+    for (; next < inputs.size() && files.size() < static_cast<size_t>(kSetPictures); ++next) {
       const fs::path& input = inputs[next];
       if (chatty)
         Out << Line("[" + std::to_string(files.size() + 1) + "/" + std::to_string(wanted) + "] " +
@@ -106,7 +106,7 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       std::vector<std::string> left;
       for (size_t i = next; i < inputs.size(); ++i) left.push_back(inputs[i].string());
       // A few names say which; thousands would only bury the rest of the output.
-      Err << Warning(Fill(Tr("a set holds {} pictures; left out: {}"), {std::to_string(kSetSize), SomeNames(left, 10)}));
+      Err << Warning(Fill(Tr("a set holds {} pictures; left out: {}"), {std::to_string(kSetPictures), SomeNames(left, 10)}));
     }
     // Each picture's sound (its recording, or its word spoken) and word; a sound that cannot be made
     // stops the run, since the set is replaced whole. A name that makes no word gives none: a camera's
@@ -138,7 +138,7 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       }
     }
     const TSetPlan plan = PlanSet(static_cast<int>(files.size()));
-    for (int n = 1; n <= kSetSize; ++n) {
+    for (int n = 1; n <= kSetPictures; ++n) {
       const size_t source = static_cast<size_t>(plan.Source[n - 1]);
       writer.Write(std::to_string(n) + ".bmp", files[source]);
       writer.Write(std::string(kDoubleSizeFolder) + "/" + std::to_string(n) + ".bmp", doubles[source]);
@@ -148,13 +148,13 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
     writer.Commit();
     for (const std::string& w : writer.Warnings()) Err << Warning(w);
 
-    if (plan.Used < kSetSize) {
+    if (plan.Used < kSetPictures) {
       const auto used = static_cast<unsigned long>(plan.Used);
       const char* text = unread.empty() ? TrN("{} picture given, so it repeats to fill the set of {}",
                                                "{} pictures given, so they repeat in order to fill the set of {}", used)
                                         : TrN("{} picture read, so it repeats to fill the set of {}",
                                               "{} pictures read, so they repeat in order to fill the set of {}", used);
-      Err << Line("picture-board-pack: " + Fill(text, {std::to_string(plan.Used), std::to_string(kSetSize)}));
+      Err << Line("picture-board-pack: " + Fill(text, {std::to_string(plan.Used), std::to_string(kSetPictures)}));
     }
     if (!unread.empty()) {
       Err << Line("picture-board-pack: " +
@@ -170,10 +170,10 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
       if (Run.Options.Into.empty())
         Out << Line(Fill(Tr("The set of {} pictures is in {}. The board shows it from now on, started from the menu "
                             "or as picture-board."),
-                         {std::to_string(kSetSize), folder}));
+                         {std::to_string(kSetPictures), folder}));
       else
         Out << Line(Fill(Tr("The set of {} pictures is in {}. Start the board with it: picture-board --images {}"),
-                         {std::to_string(kSetSize), folder, ShellQuote(folder)}));
+                         {std::to_string(kSetPictures), folder, ShellQuote(folder)}));
     }
     return 0;
   } catch (const std::exception& e) {  // EPackError, and the rare failure of memory or of the library

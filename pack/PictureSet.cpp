@@ -4,7 +4,7 @@
 
 TSetPlan PlanSet(int InputCount) {
   TSetPlan p;
-  p.Used = std::clamp(InputCount, 1, kSetSize);
-  for (int i = 0; i < kSetSize; ++i) p.Source[i] = i % p.Used;
+  p.Used = std::clamp(InputCount, 1, kSetPictures);
+  for (int i = 0; i < kSetPictures; ++i) p.Source[i] = i % p.Used;
   return p;
 }

@@ -32,14 +32,14 @@ std::atomic<int> gStagingParentFd{-1};
 std::atomic<bool> gCommitted{false};
 char gStagingName[NAME_MAX + 1];
 // "N.bmp", "2x/N.bmp", "N.ogg" and "N.txt": all a staging folder of ours holds.
-char gStagedNames[4 * kSetSize][12];
+char gStagedNames[4 * kSetPictures][12];
 
 void PrepareStagedNames() {
-  for (int n = 1; n <= kSetSize; ++n) {
+  for (int n = 1; n <= kSetPictures; ++n) {
     std::snprintf(gStagedNames[n - 1], sizeof gStagedNames[0], "%d.bmp", n);
-    std::snprintf(gStagedNames[kSetSize + n - 1], sizeof gStagedNames[0], "%s/%d.bmp", kDoubleSizeFolder, n);
-    std::snprintf(gStagedNames[2 * kSetSize + n - 1], sizeof gStagedNames[0], "%d.ogg", n);
-    std::snprintf(gStagedNames[3 * kSetSize + n - 1], sizeof gStagedNames[0], "%d.txt", n);
+    std::snprintf(gStagedNames[kSetPictures + n - 1], sizeof gStagedNames[0], "%s/%d.bmp", kDoubleSizeFolder, n);
+    std::snprintf(gStagedNames[2 * kSetPictures + n - 1], sizeof gStagedNames[0], "%d.ogg", n);
+    std::snprintf(gStagedNames[3 * kSetPictures + n - 1], sizeof gStagedNames[0], "%d.txt", n);
   }
 }
 
@@ -260,10 +260,10 @@ bool TSetWriter::IsSetFileName(const std::string& Name) {
   std::string ext = Name.substr(dot);
   for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   // A picture, its sound, its word.
-  static const char* const kEndings[] = {".bmp", ".ogg", ".opus", ".flac", ".wav", ".mp3", ".txt"};
-  return n >= 1 && n <= kSetSize &&
-         std::find_if(std::begin(kEndings), std::end(kEndings), [&](const char* e) { return ext == e; }) !=
-             std::end(kEndings);
+  return n >= 1 && n <= kSetPictures &&
+         (ext == ".bmp" || ext == ".txt" ||
+          std::find_if(std::begin(kSoundEndings), std::end(kSoundEndings), [&](const char* e) { return ext == e; }) !=
+              std::end(kSoundEndings));
 }
 
 void TSetWriter::EndOnTerminationSignals() {
@@ -483,7 +483,7 @@ void TSetWriter::ReplaceEachPicture() {
     ~TClose() { ::close(Fd); }
   } closeFolder{folder};
   std::vector<std::string> moved;
-  for (int n = 1; n <= kSetSize; ++n) {
+  for (int n = 1; n <= kSetPictures; ++n) {
     const std::string name = std::to_string(n) + ".bmp";
     if (::renameat(FStagingFd, name.c_str(), folder, name.c_str()) != 0) {
       if (n == 1) throw EPackError(Fill(Tr("cannot replace {}: {}"), {FFolder.string(), Reason(errno)}));

@@ -12,9 +12,6 @@
 // Longest sound read: a word or an animal's call, not a song; longer files are cut here.
 inline constexpr double kMaxSoundSeconds = 30.0;
 
-// The name endings a picture's sound may have, in the order they are looked for.
-inline constexpr const char* kSoundSuffixes[] = {".ogg", ".opus", ".flac", ".wav", ".mp3"};
-
 // A sound file opened for reading, its header read. Opened as the pictures are: a pipe, a device or a
 // folder is refused without waiting on it, however the name changed since it was listed.
 class TSoundFile {

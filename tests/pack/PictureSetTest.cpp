@@ -7,7 +7,7 @@
 namespace {
 
 TEST(PictureSet, AlwaysTwentyFewerRepeatInOrderMoreAreCut) {
-  using TSources = std::array<int, kSetSize>;
+  using TSources = std::array<int, kSetPictures>;
   struct TCase {
     int Inputs;
     int Used;

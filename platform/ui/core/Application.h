@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/Backend.h"
@@ -31,10 +32,11 @@ class TApplication : public TComponent {
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
 
-  // Creates the form from its description into Reference; the first form becomes the main form.
-  template <class TFormClass>
-  void CreateForm(TFormClass*& Reference) {
-    auto* form = new TFormClass(this);
+  // Creates the form from its description into Reference, with what its constructor takes after the
+  // owner; the first form becomes the main form.
+  template <class TFormClass, class... TArgs>
+  void CreateForm(TFormClass*& Reference, TArgs&&... Args) {
+    auto* form = new TFormClass(this, std::forward<TArgs>(Args)...);
     Reference = form;
     AfterFormCreated(form);
   }

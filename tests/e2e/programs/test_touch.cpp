@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   try {
     TApplication application(CreateSdlBackend(kApplicationId));
     TMessageBoxes::Install(application);
-    StartUp(StartOptionsOf(commandLine));
+    StartUp(commandLine);
     std::thread(ReadFingers).detach();
     Application->Run();
   } catch (const std::exception& e) {

@@ -26,8 +26,6 @@ class TBoardFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     Form1 = nullptr;
-    TForm1::PictureFolder.clear();
-    TForm1::Behaviour = {};
     std::filesystem::remove_all(Dir);
   }
 

@@ -17,7 +17,7 @@ namespace {
 TBoardState Dealt() {
   TBoardState s;
   s.Folder = "/home/ana/.local/share/picture-board/images";
-  for (int n = 1; n <= kBoardPictures; ++n) s.Places.push_back({n, Bounds(20 * n, 20 * n, 236, 196)});
+  for (int n = 1; n <= kSetPictures; ++n) s.Places.push_back({n, Bounds(20 * n, 20 * n, 236, 196)});
   return s;
 }
 

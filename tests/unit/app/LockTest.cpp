@@ -21,7 +21,7 @@ using K = TBackendEventKind;
 class LockTest : public TBoardFolderTest {
  protected:
   void Start(bool Lock) {
-    TStartOptions options;
+    TBoardOptions options;
     options.Lock = Lock;
     StartUp(options);
     Form1->Show();

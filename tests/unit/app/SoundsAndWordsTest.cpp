@@ -108,7 +108,7 @@ class SoundsAndWords : public TBoardFolderTest {
     return nullptr;
   }
   // Starts the board and lets its first idle pass, when the sounds are opened, and their decoding end.
-  void Start(const TStartOptions& Options = {}) {
+  void Start(const TBoardOptions& Options = {}) {
     StartUp(Options);
     Application->Run();
     App.Backend->Clock += 10;
@@ -197,7 +197,7 @@ TEST_F(SoundsAndWords, ASetWithoutSoundsOpensNoSoundOutput) {
 
 TEST_F(SoundsAndWords, QuietOpensNoSoundOutput) {
   WriteWav(Image("3.wav"), 3000, 480);
-  TStartOptions options;
+  TBoardOptions options;
   options.Quiet = true;
   Start(options);
   Click(kOn3X, kOn3Y);

@@ -162,7 +162,7 @@ TEST_F(StartUpTest, AGivenFolderIsTheOnlyOneLookedAt) {
   const fs::path given = Dir / "given";
   fs::copy(Dir / "images", given);
   fs::remove(given / "5.bmp");
-  TStartOptions options;
+  TBoardOptions options;
   options.Images = given.string();
   StartUp(options);
   ASSERT_EQ(App.Backend->MessageBoxes.size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(StartUpTest, WithoutAFolderBesideTheProgramTheUsersOwnPicturesComeNext) {
 
 TEST_F(StartUpTest, FullScreenAtScale1KeepsThePicturesWhereTheyAreAndGivesThemTheWholeScreen) {
   App.Backend->Screen = Rect(0, 0, 1600, 900);
-  TStartOptions options;
+  TBoardOptions options;
   options.FullScreen = true;
   options.Scale = 1;
   StartUp(options);
@@ -216,7 +216,7 @@ TEST_F(StartUpTest, FullScreenAtScale1KeepsThePicturesWhereTheyAreAndGivesThemTh
 TEST_F(StartUpTest, FullScreenMakesTheBoardAsBigAsTheScreenAllows) {
   // 1920 / 896 is more than 1080 / 597: the height decides, and the logical client area is wider.
   App.Backend->Screen = Rect(0, 0, 1920, 1080);
-  TStartOptions options;
+  TBoardOptions options;
   options.FullScreen = true;
   StartUp(options);
   const TDeviceScale s = Application->Scale();
