@@ -8,6 +8,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/ui/dragdrop/DragSession.h"
+#include "platform/ui/menus/MenuClasses.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/popups/HintWindow.h"
 
@@ -60,6 +61,7 @@ void SwitchFullScreen(bool On) {
 }  // namespace
 
 void StartUp(const TStartOptions& Options) {
+  RegisterMenuClasses();
   RegisterClass(TVOLPDesignButton::ClassInfo());
   RegisterClass(TForm1::ClassInfo());
   // The board drags its pictures itself; the platform's drag-and-drop and hints are there for any

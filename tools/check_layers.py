@@ -22,15 +22,16 @@ LAYERS = {
     # Geometry only: rectangles and points from graphics.
     "platform/ui/layout": ["platform/graphics"],
     "platform/ui/core": ["platform/ui/layout", "platform/backend"],
+    # Form descriptions know the core's classes; the layers above register their own.
+    "platform/ui/streaming": ["platform/ui/core"],
     "platform/ui/popups": ["platform/ui/core"],
-    "platform/ui/menus": ["platform/ui/popups"],
+    "platform/ui/menus": ["platform/ui/popups", "platform/ui/streaming"],
     "platform/ui/dragdrop": ["platform/ui/core"],
     "platform/ui/dialogs": ["platform/ui/core"],
-    "platform/ui/streaming": ["platform/ui/menus", "platform/ui/core"],
-    "controls": ["=platform/ui/streaming", "platform/ui/core"],
+    "controls": ["platform/ui/streaming"],
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
-    "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "platform/ui/dialogs",
+    "app": ["controls", "app/pictures", "platform/ui/menus", "platform/ui/dragdrop", "platform/ui/dialogs",
             "platform/audio", "=platform/backend/sdl"],
 }
 

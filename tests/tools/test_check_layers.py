@@ -22,7 +22,9 @@ CLEAN = {
     # Reaches the system layer only through popups -> core -> layout.
     "platform/ui/menus/Menu.h": '#include "platform/ui/popups/Popup.h"\n#include "platform/system/Sys.h"\n',
     "platform/ui/dragdrop/Drag.h": '#include "platform/ui/core/Core.h"\n',
-    "platform/ui/streaming/Stream.h": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/popups/Popup.h"\n',
+    "platform/ui/streaming/Stream.h": '#include "platform/ui/core/Core.h"\n',
+    # Menus register their own classes with the streaming layer below them.
+    "platform/ui/menus/MenuClasses.h": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/streaming/Stream.h"\n',
     "controls/Button.h": '#include "platform/ui/streaming/Stream.h"\n#include "platform/ui/core/Core.h"\n'
                          '#include "platform/graphics/Gfx.h"\n',
     "app/pictures/Folder.h": "#include <vector>\n",
@@ -56,12 +58,16 @@ CASES = [
     ("a missing project header fails",
      {"controls/Button.cpp": '#include "controls/Button.h"\n\n#include "platform/ui/core/Gone.h"\n'},
      ['controls/Button.cpp:3: controls includes "platform/ui/core/Gone.h"']),
-    ("controls may include streaming but not what lies between it and core",
-     {"controls/Button.cpp": '#include "platform/ui/menus/Menu.h"\n'},
-     ['controls/Button.cpp:1: controls includes "platform/ui/menus/Menu.h"']),
-    ("streaming may not include dragdrop",
-     {"platform/ui/streaming/Stream.cpp": '#include "platform/ui/dragdrop/Drag.h"\n'},
-     ['platform/ui/streaming/Stream.cpp:1: platform/ui/streaming includes "platform/ui/dragdrop/Drag.h"']),
+    ("controls may include streaming but not the menus or popups above it",
+     {"controls/Button.cpp": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/popups/Popup.h"\n'},
+     ['controls/Button.cpp:1: controls includes "platform/ui/menus/Menu.h"',
+      'controls/Button.cpp:2: controls includes "platform/ui/popups/Popup.h"']),
+    ("streaming may not include the menus, which lie above it, nor dragdrop",
+     {"platform/ui/streaming/Stream.cpp": '#include "platform/ui/menus/MenuClasses.h"\n'
+                                          '#include "platform/ui/dragdrop/Drag.h"\n'},
+     ['platform/ui/streaming/Stream.cpp:1: platform/ui/streaming includes "platform/ui/menus/MenuClasses.h" '
+      '(platform/ui/menus), which lies above it',
+      'platform/ui/streaming/Stream.cpp:2: platform/ui/streaming includes "platform/ui/dragdrop/Drag.h"']),
     ("the two backends may not include each other",
      {"platform/backend/sdl/Sdl.cpp": '#include "platform/backend/headless/Headless.h"\n'},
      ['platform/backend/sdl/Sdl.cpp:1: platform/backend/sdl includes "platform/backend/headless/Headless.h"']),
