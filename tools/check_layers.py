@@ -19,7 +19,7 @@ LAYERS = {
     "platform/backend/sdl": ["platform/backend"],
     "platform/backend/headless": ["platform/backend"],
     "platform/audio": ["platform/backend"],
-    # Geometry only: rectangles and points from graphics.
+    # Geometry only: rectangles, points and the device scale from graphics.
     "platform/ui/layout": ["platform/graphics"],
     "platform/ui/core": ["platform/ui/layout", "platform/backend"],
     # Form descriptions know the core's classes; the layers above register their own.
