@@ -7,6 +7,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/ui/dragdrop/DragSession.h"
+#include "platform/ui/menus/MenuClasses.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/popups/HintWindow.h"
 
@@ -15,6 +16,7 @@ bool HoldsFirstPicture(const std::string& Folder) {
 }
 
 void StartUp(const TBoardOptions& Options) {
+  RegisterMenuClasses();
   RegisterClass(TVOLPDesignButton::ClassInfo());
   RegisterClass(TForm1::ClassInfo());
   // The board drags its pictures itself; the platform's drag-and-drop and hints are there for any

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a C++ source includes a header from a layer above its own.
+"""Fails when a C++ source includes a header from a layer above its own, or SDL's headers where they
+do not belong.
 
 Usage: python3 tools/check_layers.py [ROOT]
 ROOT is the repository (default: the folder above this script's folder). Prints one line per
@@ -19,24 +20,37 @@ LAYERS = {
     "platform/backend/sdl": ["platform/backend"],
     "platform/backend/headless": ["platform/backend"],
     "platform/audio": ["platform/backend"],
-    # Geometry only: rectangles and points from graphics.
+    # Geometry only: rectangles, points and the device scale from graphics.
     "platform/ui/layout": ["platform/graphics"],
     "platform/ui/core": ["platform/ui/layout", "platform/backend"],
+    # Form descriptions know the core's classes; the layers above register their own.
+    "platform/ui/streaming": ["platform/ui/core"],
     "platform/ui/popups": ["platform/ui/core"],
-    "platform/ui/menus": ["platform/ui/popups"],
+    "platform/ui/menus": ["platform/ui/popups", "platform/ui/streaming"],
     "platform/ui/dragdrop": ["platform/ui/core"],
     "platform/ui/dialogs": ["platform/ui/core"],
-    "platform/ui/streaming": ["platform/ui/menus", "platform/ui/core"],
-    "controls": ["=platform/ui/streaming", "platform/ui/core"],
+    "controls": ["platform/ui/streaming"],
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
-    "app": ["controls", "app/pictures", "platform/ui/streaming", "platform/ui/dragdrop", "platform/ui/dialogs",
+    "app": ["controls", "app/pictures", "platform/ui/menus", "platform/ui/dragdrop", "platform/ui/dialogs",
             "platform/audio", "=platform/backend/sdl"],
 }
 
 SOURCE_ROOTS = ("platform", "controls", "app")
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+# SDL's headers: only the SDL backend's layer includes them. The benchmarks and the end-to-end test
+# programs stand outside the layers and go through the backend too; one of their files may include SDL
+# only where it needs SDL itself, and then it is named here with the reason. A name whose file includes
+# no SDL header is an error as well, so that the list never allows more than is used.
+SDL_LAYER = "platform/backend/sdl"
+PROGRAM_ROOTS = ("bench", "tests/e2e/programs")
+SDL_ALLOWED = {
+    "bench/audio/AudioLatency.cpp": "names the SDL audio driver its measurement went through",
+    "tests/e2e/programs/test_touch.cpp": "plays the touch screen: pushes the finger events SDL would queue",
+}
+SDL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](?:SDL2/)?SDL[^/>"]*[>"]')
 
 
 def allowed_layers(table):
@@ -75,13 +89,38 @@ def layer_of(rel_path):
     return folder if folder in LAYERS else None
 
 
-def source_files(root):
-    for top in SOURCE_ROOTS:
+def source_files(root, tops=SOURCE_ROOTS):
+    for top in tops:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs[:] = sorted(d for d in dirs if not d.startswith("build") and d not in ("tests", "test"))
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def sdl_includes(root, path):
+    """The numbers of the lines of the file that include an SDL header."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        return [number for number, line in enumerate(f, 1) if SDL_INCLUDE.match(line)]
+
+
+def check_programs(root):
+    """Returns (problems, files checked) for the benchmarks and test programs: SDL only where allowed."""
+    problems = []
+    files = 0
+    for path in source_files(root, PROGRAM_ROOTS):
+        files += 1
+        if path in SDL_ALLOWED:
+            continue
+        for number in sdl_includes(root, path):
+            problems.append("%s:%d: includes an SDL header; a program goes through the backend, or is named "
+                            "with its reason in SDL_ALLOWED in %s" % (path, number, os.path.basename(__file__)))
+    for path in sorted(SDL_ALLOWED):
+        if not os.path.isfile(os.path.join(root, path)):
+            problems.append("%s: allowed SDL in SDL_ALLOWED, but there is no such file" % path)
+        elif not sdl_includes(root, path):
+            problems.append("%s: allowed SDL in SDL_ALLOWED, but includes no SDL header" % path)
+    return problems, files
 
 
 def resolve(root, including, header):
@@ -109,6 +148,11 @@ def check(root):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
+                if SDL_INCLUDE.match(line):
+                    if layer != SDL_LAYER:
+                        problems.append("%s:%d: %s includes an SDL header; only %s may" % (
+                            path, number, layer, SDL_LAYER))
+                    continue
                 match = INCLUDE.match(line)
                 if not match:
                     continue
@@ -144,13 +188,16 @@ def main(argv):
         # A wrong root would otherwise pass without looking at anything.
         print("check_layers: no C++ sources under %s in %s" % (", ".join(SOURCE_ROOTS), root), file=sys.stderr)
         return 2
+    program_problems, programs = check_programs(root)
+    problems += program_problems
     for problem in problems:
         print(problem)
     if problems:
-        print("check_layers: %d problem%s in %d files" % (len(problems), "" if len(problems) == 1 else "s", files),
-              file=sys.stderr)
+        print("check_layers: %d problem%s in %d files" % (len(problems), "" if len(problems) == 1 else "s",
+                                                          files + programs), file=sys.stderr)
         return 1
-    print("check_layers: %d files, %d project includes, every one within its layers" % (files, includes))
+    print("check_layers: %d files, %d project includes, every one within its layers; %d files of benchmarks and "
+          "test programs, SDL only where allowed" % (files, includes, programs))
     return 0
 
 

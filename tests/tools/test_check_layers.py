@@ -22,13 +22,20 @@ CLEAN = {
     # Reaches the system layer only through popups -> core -> layout.
     "platform/ui/menus/Menu.h": '#include "platform/ui/popups/Popup.h"\n#include "platform/system/Sys.h"\n',
     "platform/ui/dragdrop/Drag.h": '#include "platform/ui/core/Core.h"\n',
-    "platform/ui/streaming/Stream.h": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/popups/Popup.h"\n',
+    "platform/ui/streaming/Stream.h": '#include "platform/ui/core/Core.h"\n',
+    # Menus register their own classes with the streaming layer below them.
+    "platform/ui/menus/MenuClasses.h": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/streaming/Stream.h"\n',
     "controls/Button.h": '#include "platform/ui/streaming/Stream.h"\n#include "platform/ui/core/Core.h"\n'
                          '#include "platform/graphics/Gfx.h"\n',
     "app/pictures/Folder.h": "#include <vector>\n",
     "app/Main.cpp": '#include "controls/Button.h"\n#include "app/pictures/Folder.h"\n'
                     '#include "platform/ui/dragdrop/Drag.h"\n#include "platform/ui/menus/Menu.h"\n'
                     '// #include "platform/backend/sdl/Sdl.h"\n',
+    # The benchmarks and test programs: SDL only in the files the checker allows it in.
+    "bench/Bench.cpp": '#include "app/Main.cpp"\n// #include <SDL.h>\n',
+    "bench/audio/AudioLatency.cpp": '#include <SDL.h>\n#include "platform/backend/sdl/Sdl.h"\n',
+    "tests/e2e/programs/test_touch.cpp": '#include <SDL.h>\n#include "app/Main.cpp"\n',
+    "tests/e2e/programs/test_menu.cpp": '#include "app/Main.cpp"\n',
 }
 
 # (what the case shows, files written over the clean tree, one text per problem line expected)
@@ -56,12 +63,34 @@ CASES = [
     ("a missing project header fails",
      {"controls/Button.cpp": '#include "controls/Button.h"\n\n#include "platform/ui/core/Gone.h"\n'},
      ['controls/Button.cpp:3: controls includes "platform/ui/core/Gone.h"']),
-    ("controls may include streaming but not what lies between it and core",
-     {"controls/Button.cpp": '#include "platform/ui/menus/Menu.h"\n'},
-     ['controls/Button.cpp:1: controls includes "platform/ui/menus/Menu.h"']),
-    ("streaming may not include dragdrop",
-     {"platform/ui/streaming/Stream.cpp": '#include "platform/ui/dragdrop/Drag.h"\n'},
-     ['platform/ui/streaming/Stream.cpp:1: platform/ui/streaming includes "platform/ui/dragdrop/Drag.h"']),
+    ("controls may include streaming but not the menus or popups above it",
+     {"controls/Button.cpp": '#include "platform/ui/menus/Menu.h"\n#include "platform/ui/popups/Popup.h"\n'},
+     ['controls/Button.cpp:1: controls includes "platform/ui/menus/Menu.h"',
+      'controls/Button.cpp:2: controls includes "platform/ui/popups/Popup.h"']),
+    ("streaming may not include the menus, which lie above it, nor dragdrop",
+     {"platform/ui/streaming/Stream.cpp": '#include "platform/ui/menus/MenuClasses.h"\n'
+                                          '#include "platform/ui/dragdrop/Drag.h"\n'},
+     ['platform/ui/streaming/Stream.cpp:1: platform/ui/streaming includes "platform/ui/menus/MenuClasses.h" '
+      '(platform/ui/menus), which lies above it',
+      'platform/ui/streaming/Stream.cpp:2: platform/ui/streaming includes "platform/ui/dragdrop/Drag.h"']),
+    ("an SDL header outside the SDL backend fails, however it is spelt",
+     {"platform/ui/core/Core.cpp": '#include <SDL.h>\n',
+      "platform/backend/headless/Headless.cpp": '#include <SDL2/SDL_events.h>\n',
+      "app/Main.cpp": '#include "SDL_syswm.h"\n'},
+     ["platform/ui/core/Core.cpp:1: platform/ui/core includes an SDL header",
+      "platform/backend/headless/Headless.cpp:1: platform/backend/headless includes an SDL header",
+      "app/Main.cpp:1: app includes an SDL header"]),
+    ("a benchmark or test program may include SDL only where it is allowed",
+     {"bench/Bench.cpp": '#include "app/Main.cpp"\n#include <SDL.h>\n',
+      "tests/e2e/programs/test_menu.cpp": '  #  include <SDL2/SDL.h>\n'},
+     ["bench/Bench.cpp:2: includes an SDL header", "tests/e2e/programs/test_menu.cpp:1: includes an SDL header"]),
+    ("a file allowed SDL that no longer includes it, or is gone, fails",
+     {"bench/audio/AudioLatency.cpp": '#include "platform/backend/sdl/Sdl.h"\n',
+      "tests/e2e/programs/test_touch.cpp": None},
+     ["bench/audio/AudioLatency.cpp: allowed SDL", "tests/e2e/programs/test_touch.cpp: allowed SDL"]),
+    ("a build folder of the benchmarks is not checked",
+     {"bench/build-release/Gen.cpp": '#include <SDL.h>\n'},
+     []),
     ("the two backends may not include each other",
      {"platform/backend/sdl/Sdl.cpp": '#include "platform/backend/headless/Headless.h"\n'},
      ['platform/backend/sdl/Sdl.cpp:1: platform/backend/sdl includes "platform/backend/headless/Headless.h"']),
@@ -89,6 +118,8 @@ CASES = [
 
 def write_tree(root, files):
     for path, text in files.items():
+        if text is None:  # the case takes the clean tree's file away
+            continue
         full = os.path.join(root, *path.split("/"))
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as f:
@@ -109,8 +140,11 @@ class MadeUpTrees(unittest.TestCase):
                 if not expected:
                     self.assertEqual(result.returncode, 0, shown)
                     # Every file was looked at, save those in the folders left out.
-                    files = [path for path in {**CLEAN, **changes} if "/build-" not in path and "/tests/" not in path]
-                    self.assertIn("%d files" % len(files), result.stdout, shown)
+                    paths = [path for path in {**CLEAN, **changes} if "/build-" not in path]
+                    programs = [path for path in paths if path.startswith(("bench/", "tests/e2e/programs/"))]
+                    layered = [path for path in paths if path not in programs and "/tests/" not in path]
+                    self.assertIn("%d files," % len(layered), result.stdout, shown)
+                    self.assertIn("%d files of benchmarks" % len(programs), result.stdout, shown)
                     continue
                 self.assertEqual(result.returncode, 1, shown)
                 lines = result.stdout.splitlines()

@@ -213,17 +213,17 @@ void TMessageDialog::Execute() {
   }
   const TRect work = Application->WorkArea({(over.Left + over.Right) / 2, (over.Top + over.Bottom) / 2});
   Layout(work.IsEmpty() ? TRect{0, 0, 1024, 768} : work);
-  TPoint at{(over.Left + over.Right - FWidth) / 2, (over.Top + over.Bottom - FHeight) / 2};
-  if (!work.IsEmpty()) at = PlacePopup(work, at, FWidth, FHeight, at.X + FWidth, at.Y + FHeight);
+  const TPoint at{(over.Left + over.Right - FWidth) / 2, (over.Top + over.Bottom - FHeight) / 2};
   const TDeviceScale& scale = Application->Scale();
+  const TScreenPlace place = PlaceOnScreen(work, at, FWidth, FHeight, at.X + FWidth, at.Y + FHeight, scale);
   FBack.SetSize(FWidth, FHeight, scale);
   TWindowParams params;
   params.Kind = TWindowKind::Dialog;
   params.Caption = FTitle;
-  params.Left = scale.ToDevice(at.X);
-  params.Top = scale.ToDevice(at.Y);
-  params.ClientWidth = FBack.DeviceRect().Width();
-  params.ClientHeight = FBack.DeviceRect().Height();
+  params.Left = place.Device.Left;
+  params.Top = place.Device.Top;
+  params.ClientWidth = place.Device.Width();
+  params.ClientHeight = place.Device.Height();
   params.Owner = overMain ? main->Window()->Id() : 0;
   FWindow = backend.CreateWindow(params);
   Paint();

@@ -129,3 +129,12 @@ int PlaceAxis(int Low, int High, int At, int Size, int Flip) {
 TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY) {
   return {PlaceAxis(Work.Left, Work.Right, At.X, Width, FlipX), PlaceAxis(Work.Top, Work.Bottom, At.Y, Height, FlipY)};
 }
+
+TScreenPlace PlaceOnScreen(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY,
+                         const TDeviceScale& Scale) {
+  Width = std::max(Width, 1);
+  Height = std::max(Height, 1);
+  const TPoint p = Work.IsEmpty() ? At : PlacePopup(Work, At, Width, Height, FlipX, FlipY);
+  const TPoint d = Scale.ToDevice(p);
+  return {Bounds(p.X, p.Y, Width, Height), Bounds(d.X, d.Y, Scale.ToDevice(Width), Scale.ToDevice(Height))};
+}

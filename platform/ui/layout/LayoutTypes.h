@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/graphics/DeviceScale.h"
 #include "platform/graphics/Types.h"
 #include "platform/system/Set.h"
 
@@ -92,6 +93,17 @@ void AnchorAxis(bool Near, bool Far, int Pos, int Size, int OldExtent, int NewEx
 // fits; past the right (bottom) edge it ends at FlipX (FlipY) instead, and whatever still sticks out is
 // pushed back inside. FlipX = At.X + Width (and so for Y) just keeps it inside.
 TPoint PlacePopup(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY);
+
+// A window of the platform's own (a menu, a hint, the message box) on the screen: its logical bounds,
+// and the device rectangle the backend gets, whose size is that of the window's TScaledSurface.
+struct TScreenPlace {
+  TRect Bounds;
+  TRect Device;
+};
+// Where such a window of that size (at least a pixel each way) goes: as PlacePopup says, or at At where
+// the work area is not known (empty).
+TScreenPlace PlaceOnScreen(const TRect& Work, TPoint At, int Width, int Height, int FlipX, int FlipY,
+                         const TDeviceScale& Scale);
 
 // The margins an aligned control keeps: all 0 unless it aligns with its margins.
 struct TAlignMargins {

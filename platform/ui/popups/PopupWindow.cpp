@@ -1,7 +1,5 @@
 #include "platform/ui/popups/PopupWindow.h"
 
-#include <algorithm>
-
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Application.h"
 
@@ -15,27 +13,25 @@ TPopupWindow::~TPopupWindow() {
 
 void TPopupWindow::ShowAt(TPoint At, int Width, int Height, int FlipX, int FlipY) {
   if (!Application) throw EInvalidOperation("A popup window needs the application object.");
-  Width = std::max(Width, 1);
-  Height = std::max(Height, 1);
-  const TPoint p = PlacePopup(Application->WorkArea(At), At, Width, Height, FlipX, FlipY);
-  FBounds = Bounds(p.X, p.Y, Width, Height);
   const TDeviceScale& scale = Application->Scale();
-  FBack.SetSize(Width, Height, scale);
-  const TRect device = FBack.DeviceRect();
+  const TScreenPlace place = PlaceOnScreen(Application->WorkArea(At), At, Width, Height, FlipX, FlipY, scale);
+  FBounds = place.Bounds;
+  FBack.SetSize(FBounds.Width(), FBounds.Height(), scale);
+  const TRect& device = place.Device;
   if (!FWindow) {
     TWindowParams params;
     params.Kind = FKind;
-    params.Left = scale.ToDevice(p.X);
-    params.Top = scale.ToDevice(p.Y);
+    params.Left = device.Left;
+    params.Top = device.Top;
     params.ClientWidth = device.Width();
     params.ClientHeight = device.Height();
     FWindow = Application->Backend().CreateWindow(params);
   } else {
-    FWindow->SetBounds(scale.ToDevice(p.X), scale.ToDevice(p.Y), device.Width(), device.Height());
+    FWindow->SetBounds(device.Left, device.Top, device.Width(), device.Height());
   }
   Paint(*FBack.Canvas());
   FWindow->Show();
-  FWindow->Present(FBack.Surface(), {device});
+  FWindow->Present(FBack.Surface(), {FBack.DeviceRect()});
 }
 
 void TPopupWindow::Hide() {

@@ -18,7 +18,7 @@ class TPopupWindow : public IInputFilter {
   TPopupWindow(const TPopupWindow&) = delete;
   TPopupWindow& operator=(const TPopupWindow&) = delete;
 
-  // Shows the window with the given size at At (screen coordinates), kept on screen as PlacePopup
+  // Shows the window with the given size at At (screen coordinates), kept on screen as PlaceOnScreen
   // says, and paints it.
   void ShowAt(TPoint At, int Width, int Height, int FlipX, int FlipY);
   void Hide();

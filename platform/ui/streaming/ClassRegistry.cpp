@@ -8,10 +8,9 @@
 namespace {
 
 std::vector<TClassInfo>& Registry() {
-  // The platform's list of known classes, like the application object one per program; the
-  // platform's own classes are known from the start.
-  static std::vector<TClassInfo> classes{FormClassInfo(), ActionClassInfo(), PopupMenuClassInfo(),
-                                        MenuItemClassInfo()};
+  // The platform's list of known classes, like the application object one per program. The core's
+  // classes are known from the start; the layers above register their own (RegisterMenuClasses).
+  static std::vector<TClassInfo> classes{FormClassInfo(), ActionClassInfo()};
   return classes;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/ui/core/ActnList.h"
 #include "platform/ui/core/Forms.h"
 #include "platform/ui/core/ContextMenu.h"
-#include "platform/ui/menus/Menus.h"
 
 namespace {
 
@@ -67,18 +66,6 @@ TPropertyInfo ConstraintProperty(const char* Name, int (TSizeConstraints::*Field
                                  void (TSizeConstraints::*Set)(int)) {
   return IntPropertyOf<TControl>(Name, Get<TSizeConstraints>(&TControl::Constraints, Field),
                                  Put<TSizeConstraints>(&TControl::Constraints, Set), 0);
-}
-
-std::vector<const TComponent*> SubItems(const TMenuItem& Item) {
-  std::vector<const TComponent*> out;
-  for (int i = 0; i < Item.Count(); ++i) out.push_back(Item.Items(i));
-  return out;
-}
-
-TMenuItem& AsMenuItem(TComponent& C) {
-  auto* item = dynamic_cast<TMenuItem*>(&C);
-  if (item == nullptr) throw EReadError("A menu holds only menu items.");
-  return *item;
 }
 
 TNotifyEvent* ControlEvent(TComponent& C, TNotifyEvent TControl::*Field) { return &(streaming::As<TControl>(C).*Field); }
@@ -350,40 +337,5 @@ const TClassInfo& ActionClassInfo() {
   static const TClassInfo info = ClassInfoOf<TBasicAction>(
       "TBasicAction", &ComponentClassInfo(),
       {NotifyEventProperty("OnExecute", [](TComponent& C) { return &streaming::As<TBasicAction>(C).OnExecute; })});
-  return info;
-}
-
-const TClassInfo& PopupMenuClassInfo() {
-  static const TClassInfo info = [] {
-    TClassInfo i = ClassInfoOf<TPopupMenu>(
-        "TPopupMenu", &ComponentClassInfo(),
-        {BoolProperty("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true),
-         NotifyEventProperty("OnPopup", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnPopup; }),
-         NotifyEventProperty("OnClose", [](TComponent& C) { return &streaming::As<TPopupMenu>(C).OnClose; })});
-    i.Children = [](const TComponent& C) { return SubItems(*streaming::As<TPopupMenu>(C).Items()); };
-    i.AddChild = [](TComponent& Menu, TComponent& Child) {
-      streaming::As<TPopupMenu>(Menu).Items()->Add(&AsMenuItem(Child));
-    };
-    return i;
-  }();
-  return info;
-}
-
-const TClassInfo& MenuItemClassInfo() {
-  static const TClassInfo info = [] {
-    TClassInfo i = ClassInfoOf<TMenuItem>(
-        "TMenuItem", &ComponentClassInfo(),
-        {StringProperty("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
-         BoolProperty("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false),
-         BoolProperty("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true),
-         IntProperty("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, TShortCut{0}),
-         BoolProperty("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true),
-         NotifyEventProperty("OnClick", [](TComponent& C) { return &streaming::As<TMenuItem>(C).OnClick; })});
-    i.Children = [](const TComponent& C) { return SubItems(streaming::As<TMenuItem>(C)); };
-    i.AddChild = [](TComponent& Item, TComponent& Child) { streaming::As<TMenuItem>(Item).Add(&AsMenuItem(Child)); };
-    // An item in a menu is written inside it; a free one stands at the top.
-    i.Contained = [](const TComponent& C) { return streaming::As<TMenuItem>(C).Parent() != nullptr; };
-    return i;
-  }();
   return info;
 }

@@ -1,5 +1,5 @@
 // The table entries of the platform's published properties, for classes to compose their own tables,
-// and the tables of the platform's classes.
+// and the tables of the core's classes. The layers above the streaming layer keep their own tables.
 #pragma once
 
 #include <vector>
@@ -25,7 +25,7 @@ std::vector<TPropertyInfo> Font(bool Always = false);
 TPropertyInfo ParentBiDiMode();
 TPropertyInfo ParentFont();
 TPropertyInfo ParentShowHint();
-// The name of a popup menu of the description.
+// The name of a popup menu of the description: any TCustomPopupMenu, so the menus stay above.
 TPropertyInfo PopupMenu();
 // Stored while the control does not take its parent's ShowHint.
 TPropertyInfo ShowHint();
@@ -48,8 +48,3 @@ const TClassInfo& ControlClassInfo();
 const TClassInfo& FormClassInfo();
 // The table of TBasicAction, a component a description may hold and controls may name.
 const TClassInfo& ActionClassInfo();
-// The table of TPopupMenu, a component a description may hold and controls may name; its items are
-// written inside it.
-const TClassInfo& PopupMenuClassInfo();
-// The table of TMenuItem: an item of a popup menu, written inside the menu or the item it belongs to.
-const TClassInfo& MenuItemClassInfo();

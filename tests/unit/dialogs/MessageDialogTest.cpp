@@ -150,6 +150,56 @@ TEST(MessageDialog, BeforeTheMainWindowShowsItStandsInTheMiddleOfTheScreenOnItsO
   EXPECT_NEAR((box.Top + box.Bottom) / 2.0, 350, 1);
 }
 
+TEST(MessageDialog, OverAMainWindowAtTheScreensEdgesItStaysInsideTheWorkArea) {
+  enum TAt { Centred, LowEdge, HighEdge };  // on one axis: over the main window, or at that edge of the work area
+  struct TRow {
+    const char* What;
+    TRect Screen;  // the work area, in device pixels
+    double Scale;
+    TPoint Main;  // where the main window stands, in logical pixels
+    TAt X, Y;
+  };
+  const TRow kRows[] = {
+      {"in the middle", {0, 0, 1000, 700}, 1, {350, 250}, Centred, Centred},
+      {"mostly off the left", {0, 0, 1000, 700}, 1, {-250, 250}, LowEdge, Centred},
+      {"in the bottom-right corner", {0, 0, 1000, 700}, 1, {900, 600}, HighEdge, HighEdge},
+      {"above the top", {0, 0, 1000, 700}, 1, {350, -150}, Centred, LowEdge},
+      {"below a panel at the top", {0, 60, 1000, 700}, 1, {350, -100}, Centred, LowEdge},
+      {"in the corner at scale 2", {0, 0, 2000, 1400}, 2, {900, 600}, HighEdge, HighEdge},
+      {"on a screen of unknown size", {0, 0, 0, 0}, 1, {900, 600}, Centred, Centred},
+  };
+  for (const TRow& row : kRows) {
+    SCOPED_TRACE(row.What);
+    TRig rig;
+    rig.app.Backend->Screen = row.Screen;
+    rig.app.App->SetScale(TDeviceScale(row.Scale));
+    rig.form->SetBounds(row.Main.X, row.Main.Y, rig.form->Width(), rig.form->Height());
+    rig.form->Show();
+    rig.app.App->ProcessMessages();
+    ShowMessage("Hello");
+    ASSERT_EQ(rig.shown.size(), 1u);
+    const TRect box = rig.seen.Bounds;  // device pixels
+    const TDeviceScale scale(row.Scale);
+    const TPoint origin = rig.form->Window()->ClientOrigin();
+    const TRect main = Bounds(origin.X, origin.Y, scale.ToDevice(rig.form->Width()), scale.ToDevice(rig.form->Height()));
+    const auto check = [&](TAt At, int Low, int High, int BoxLow, int BoxHigh, int MainLow, int MainHigh) {
+      switch (At) {
+        case Centred: EXPECT_NEAR(BoxLow + BoxHigh, MainLow + MainHigh, 2 * row.Scale); break;
+        case LowEdge: EXPECT_EQ(BoxLow, Low); break;
+        case HighEdge: EXPECT_EQ(BoxHigh, High); break;
+      }
+    };
+    check(row.X, row.Screen.Left, row.Screen.Right, box.Left, box.Right, main.Left, main.Right);
+    check(row.Y, row.Screen.Top, row.Screen.Bottom, box.Top, box.Bottom, main.Top, main.Bottom);
+    if (!row.Screen.IsEmpty()) {
+      EXPECT_GE(box.Left, row.Screen.Left);
+      EXPECT_GE(box.Top, row.Screen.Top);
+      EXPECT_LE(box.Right, row.Screen.Right);
+      EXPECT_LE(box.Bottom, row.Screen.Bottom);
+    }
+  }
+}
+
 TEST(MessageDialog, TheErrorBoxShowsAnIconAndShowMessageNone) {
   for (const bool error : {false, true}) {
     SCOPED_TRACE(error);

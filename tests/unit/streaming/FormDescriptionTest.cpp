@@ -9,9 +9,11 @@
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/ui/core/ActnList.h"
+#include "platform/ui/menus/MenuClasses.h"
 #include "platform/ui/menus/Menus.h"
 #include "platform/ui/streaming/PublishedProperties.h"
 #include "support/HeadlessApp.h"
+#include "support/InputEvents.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ class TLoadProbe : public TVOLPDesignButton {
 
 struct FormDescription : ::testing::Test {
   void SetUp() override {
+    RegisterMenuClasses();
     RegisterClass(TVOLPDesignButton::ClassInfo());
     RegisterClass(TDescForm::ClassInfo());
     RegisterClass(TLoadProbe::ClassInfo());
@@ -424,6 +427,143 @@ TEST_F(FormDescription, APopupMenuIsWrittenWithItsItemsAndReadBackTheSame) {
   // The item's handler is the form's method, by its name.
   readMenu->Items()->Items(0)->Click();
   EXPECT_EQ(copy.Clicks, 1);
+}
+
+// A control that publishes its place and its popup menu, and nothing of its own: the menu it names is
+// known to the streaming layer only as the core's TCustomPopupMenu.
+class TPlainControl : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+
+  static const TClassInfo& ClassInfo() {
+    static const TClassInfo info =
+        ClassInfoOf<TPlainControl>("TPlainControl", &ControlClassInfo(), {published::PopupMenu()});
+    return info;
+  }
+};
+
+struct MenuDescription : FormDescription {
+  void SetUp() override {
+    FormDescription::SetUp();
+    RegisterClass(TPlainControl::ClassInfo());
+  }
+
+  static TComponent* Named(const TComponent& Owner, const std::string& Name) {
+    for (int i = 0; i < Owner.ComponentCount(); ++i)
+      if (Owner.Components(i)->Name() == Name) return Owner.Components(i);
+    return nullptr;
+  }
+
+  // The description of a form holding Objects (each ending in a line break) besides its own properties.
+  static std::string FormWith(const std::string& Objects) {
+    std::string text = WriteComponentText(TDescForm(nullptr));
+    return text.insert(text.size() - std::string("end\n").size(), Objects);
+  }
+
+  static constexpr const char* kMenu =
+      "  object Menu: TPopupMenu\n"
+      "    object Open: TMenuItem\n"
+      "      Caption = '&Open'\n"
+      "      OnClick = ButtonClick\n"
+      "    end\n"
+      "    object More: TMenuItem\n"
+      "      Caption = '&More'\n"
+      "      object Inner: TMenuItem\n"
+      "        Caption = 'Inner'\n"
+      "      end\n"
+      "    end\n"
+      "  end\n";
+  static constexpr const char* kControl =
+      "  object Plain: TPlainControl\n"
+      "    Left = 20\n"
+      "    Top = 30\n"
+      "    Width = 100\n"
+      "    Height = 50\n"
+      "    PopupMenu = Menu\n"
+      "  end\n";
+};
+
+TEST_F(MenuDescription, AControlNamingAMenuIsWrittenAndReadBackTheSame) {
+  // Menus are written before the controls.
+  const std::string written = FormWith(std::string(kMenu) + kControl);
+  TDescForm form(nullptr);
+  auto* menu = new TPopupMenu(&form);
+  menu->SetName("Menu");
+  const auto item = [&form](TMenuItem* Parent, const char* Name, const char* Caption) {
+    auto* i = new TMenuItem(&form);
+    i->SetName(Name);
+    i->SetCaption(Caption);
+    Parent->Add(i);
+    return i;
+  };
+  item(menu->Items(), "Open", "&Open")->OnClick = TFormMethodThunk{&form, FormMethod(&TDescForm::ButtonClick)};
+  item(item(menu->Items(), "More", "&More"), "Inner", "Inner");
+  auto* plain = new TPlainControl(&form);
+  plain->SetName("Plain");
+  plain->SetParent(&form);
+  plain->SetBounds(20, 30, 100, 50);
+  plain->SetPopupMenu(menu);
+  ASSERT_EQ(WriteComponentText(form), written);
+
+  // As written, and with the control before the menu it names: the name is resolved once all is read.
+  for (const std::string& text : {written, FormWith(std::string(kControl) + kMenu)}) {
+    SCOPED_TRACE(text);
+    TDescForm copy(nullptr);
+    ReadComponentText(text, copy);
+    EXPECT_EQ(WriteComponentText(copy), written);
+    auto* readMenu = dynamic_cast<TPopupMenu*>(Named(copy, "Menu"));
+    auto* readPlain = dynamic_cast<TPlainControl*>(Named(copy, "Plain"));
+    ASSERT_NE(readMenu, nullptr);
+    ASSERT_NE(readPlain, nullptr);
+    EXPECT_EQ(readPlain->PopupMenu(), readMenu);
+    ASSERT_EQ(readMenu->Items()->Count(), 2);
+    EXPECT_EQ(readMenu->Items()->Items(1)->Items(0)->Caption(), "Inner");
+    readMenu->Items()->Items(0)->Click();
+    EXPECT_EQ(copy.Clicks, 1);
+  }
+}
+
+TEST_F(MenuDescription, TheMenuReadOpensOnTheControlsContext) {
+  TDescForm* form = nullptr;
+  App.App->CreateForm(form);
+  ReadComponentText(FormWith(std::string(kMenu) + kControl), *form);
+  form->Show();
+  App.App->ProcessMessages();
+  auto* menu = dynamic_cast<TPopupMenu*>(Named(*form, "Menu"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->IsOpen());
+  TPointerState pointer;
+  SendEvent(App, form, pointer.Event(TBackendEventKind::MouseDown, 60, 50, TBackendMouseButton::Right));
+  SendEvent(App, form, pointer.Event(TBackendEventKind::MouseUp, 60, 50, TBackendMouseButton::Right));
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(menu->PopupComponent(), Named(*form, "Plain"));
+  menu->CloseMenu();
+}
+
+TEST_F(MenuDescription, PopupMenuNamesOnlyAPopupMenu) {
+  struct Case {
+    const char* Value;
+    std::vector<std::string> Says;
+  };
+  const Case cases[] = {
+      {"Open", {"\"Open\"", "no popup menu"}},          // an item of the menu
+      {"DescForm", {"\"DescForm\"", "no popup menu"}},  // the form itself
+      {"'Menu'", {"PopupMenu", "the name of a popup menu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TDescForm form(nullptr);
+    try {
+      ReadComponentText(
+          FormWith(kMenu + std::string("  object Plain: TPlainControl\n    PopupMenu = ") + c.Value + "\n  end\n"),
+          form);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      for (const std::string& s : c.Says) EXPECT_NE(e.Message().find(s), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.PopupMenu(), nullptr);
+  }
 }
 
 }  // namespace
