@@ -215,7 +215,11 @@ std::string SetAside(const std::string& Path, std::string& Error) {
     return {};
   }
   for (int n = 1; n <= 100; ++n) {
-    const std::string aside = Path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    std::string aside = Path + ".damaged";
+    if (n > 1) {
+      aside += '-';
+      aside += std::to_string(n);
+    }
     // A hard link never replaces what is there; the old name goes only once the new one holds the file.
     if (::link(Path.c_str(), aside.c_str()) == 0) {
       ::unlink(Path.c_str());

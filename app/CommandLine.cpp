@@ -172,7 +172,7 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                           {kProgramName});
   int n = 0;
   for (const TPictureFolder& f : Candidates) {
-    const std::string line = "  " + std::to_string(++n) + ". " + f.Path;
+    const std::string line = std::string("  ") + std::to_string(++n) + ". " + f.Path;
     const std::string source = std::string("(") + SourceName(f.Source) + ")";
     // Within 80 columns where the path allows.
     text += line + (Utf8Length(line) + 2 + Utf8Length(source) <= 80 ? "  " : "\n     ") + source + "\n";

@@ -86,7 +86,7 @@ int RunPack(const TPackRun& Run, std::ostream& Out, std::ostream& Err) {
     for (; next < inputs.size() && files.size() < static_cast<size_t>(kSetPictures); ++next) {
       const fs::path& input = inputs[next];
       if (chatty)
-        Out << Line("[" + std::to_string(files.size() + 1) + "/" + std::to_string(wanted) + "] " +
+        Out << Line(std::string("[") + std::to_string(files.size() + 1) + "/" + std::to_string(wanted) + "] " +
                     input.filename().string())
             << std::flush;
       try {
