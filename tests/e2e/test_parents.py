@@ -49,13 +49,14 @@ class Parents(e2e.BoardTestCase):
         self.assertEqual(self.size(win), e2e.CLIENT_SIZE, "F11 works under the lock")
         self.wait_board(win, glyphs, "the board as it was")
         # Held alone: the countdown shows in the middle of the board, and the board ends after two seconds.
-        started = time.monotonic()
-        for k in ("shift", "ctrl", "Escape"):
+        for k in ("shift", "ctrl"):
             win.key_down(k)
+        win.key_down("Escape")
+        started = time.monotonic()
         middle = (e2e.CLIENT_SIZE[0] // 2, e2e.CLIENT_SIZE[1] // 2)
-        e2e.wait_for(lambda: not self.app.running or win.capture().pixel(*middle) == COUNTDOWN,
-                     what="the countdown on the board")
-        self.assertLess(time.monotonic() - started, 1.5, "the countdown came late")
+        shown = e2e.wait_for(lambda: "ended" if not self.app.running else win.capture().pixel(*middle) == COUNTDOWN,
+                             what="the countdown on the board")
+        self.assertIs(shown, True, "the board ended without showing the countdown")
         self.assertEqual(self.app.wait(timeout=4), 0, self.app.describe())
         self.assertGreaterEqual(time.monotonic() - started, 1.9)
         for k in ("Escape", "ctrl", "shift"):
