@@ -38,21 +38,17 @@ void TPictureSounds::Start(IBackend& Backend) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, Fill(Tr("no sound output ({}); the pictures stay silent"), {error}).c_str());
     return;
   }
-  FDecoding = true;
   FDecoder = std::thread([this] { DecodeAll(); });
 }
 
 void TPictureSounds::DecodeAll() {
   for (int n; !FStopping && (n = Next()) != 0;) Decode(n);
-  std::lock_guard<std::mutex> lock(FLock);
-  FDecoding = false;
-  FChanged.notify_all();
 }
 
 int TPictureSounds::Next() {
   std::lock_guard<std::mutex> lock(FLock);
-  int n = FFirst != 0 && FSounds[FFirst].State == TState::Waiting ? FFirst : 0;
-  FFirst = 0;
+  // A pressed picture's sound comes before the others.
+  int n = FPressed != 0 && FSounds[FPressed].State == TState::Waiting ? FPressed : 0;
   // Otherwise in the order a child meets them: the top picture first.
   for (int i = kSetPictures; n == 0 && i >= 1; --i)
     if (FSounds[i].State == TState::Waiting) n = i;
@@ -94,19 +90,15 @@ void TPictureSounds::Play(int N) {
   TSound& s = FSounds[N];
   // Only the last press counts.
   FPressed = 0;
-  FFirst = 0;
   if (s.State == TState::Ready) {
     FOutput->Play(s.Clip);
     return;
   }
   FOutput->Stop();
-  if (s.State == TState::Waiting || s.State == TState::Decoding) {
-    FPressed = N;
-    if (s.State == TState::Waiting) FFirst = N;
-  }
+  if (s.State == TState::Waiting || s.State == TState::Decoding) FPressed = N;
 }
 
 void TPictureSounds::WaitDecoded() {
-  std::unique_lock<std::mutex> lock(FLock);
-  FChanged.wait(lock, [this] { return !FDecoding; });
+  // The decoder ends once every sound is decoded or failed: none ever waits again.
+  if (FDecoder.joinable()) FDecoder.join();
 }

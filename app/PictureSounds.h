@@ -4,7 +4,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,10 +50,7 @@ class TPictureSounds {
   std::array<TSound, kSetPictures + 1> FSounds;  // 1 to 20
   std::unique_ptr<IAudioOutput> FOutput;
   std::mutex FLock;  // the sounds' states and clips, the press that waits, and the output's Play
-  std::condition_variable FChanged;
-  int FFirst = 0;    // a pressed picture whose sound comes before the others
   int FPressed = 0;  // a pressed picture whose sound plays once it is ready
-  bool FDecoding = false;
   std::thread FDecoder;
   std::atomic<bool> FStopping{false};
 };

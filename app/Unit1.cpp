@@ -63,7 +63,7 @@ void TForm1::SwitchFullScreen(bool On) {
 
 void TForm1::LoadDoubleSize(TBitmap& Picture, int N) {
   if (Application->Scale().Factor() < 1.5 || Picture.Empty() || Picture.DoubleSize() || FNoDouble.test(N)) return;
-  if (!FDoubleFolder) FDoubleFolder = std::make_unique<TFolderListing>(FFolder + "/2x");
+  if (!FDoubleFolder) FDoubleFolder = std::make_unique<TFolderListing>(FFolder + "/" + kDoubleSizeFolder);
   const std::string path = FDoubleFolder->Path(IntToStr(N) + ".bmp");
   if (!FileExists(path)) {
     FNoDouble.set(N);

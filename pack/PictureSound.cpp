@@ -63,6 +63,7 @@ struct TMemoryFile : TVirtualFile<TMemoryFile> {
 struct TRecordingFile : TVirtualFile<TRecordingFile> {
   explicit TRecordingFile(const TFileReader& Reader) : File(Reader) {}
   const TFileReader& File;
+  std::string ReadError;  // the library sees only an end; the reason is told from here
 
   uint64_t Size() const { return File.Size(); }
   static sf_count_t Read(void* Ptr, sf_count_t Count, void* User) {
@@ -73,7 +74,8 @@ struct TRecordingFile : TVirtualFile<TRecordingFile> {
           f->File.ReadAt(static_cast<uint64_t>(f->Position), Ptr, static_cast<uint64_t>(Count)));
       f->Position += n;
       return n;
-    } catch (const std::exception&) {  // a read error: no exception may cross the library
+    } catch (const std::exception& e) {  // a read error: no exception may cross the library
+      f->ReadError = e.what();
       return 0;
     }
   }
@@ -241,7 +243,9 @@ std::string SoundToOgg(const fs::path& File, bool* Cut) {
       shaper.Add(piece.data(), got, samples);
       total += got;
     }
-    if (samples.empty()) error = sf_error(sf) != SF_ERR_NO_ERROR ? sf_strerror(sf) : Tr("it holds no sound");
+    // A read that failed is named as such, not taken for a short or empty sound.
+    if (!source.ReadError.empty()) error = source.ReadError;
+    else if (samples.empty()) error = sf_error(sf) != SF_ERR_NO_ERROR ? sf_strerror(sf) : Tr("it holds no sound");
     if (Cut) *Cut = total == maxFrames && sf_readf_float(sf, piece.data(), 1) > 0;
   }
   sf_close(sf);

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-// The folder of a set that holds its pictures at twice the size.
-inline constexpr const char* kDoubleSizeFolder = "2x";
+#include "app/pictures/SetNames.h"
 
 // Removes the picture set in Folder: its pictures with the sounds and words beside them, its double-size
 // folder and the staging folders of this tool that no running one holds, then Folder itself when nothing

@@ -4,5 +4,8 @@
 
 inline constexpr int kSetPictures = 20;
 
+// Beside them, the same pictures at twice the size.
+inline constexpr const char* kDoubleSizeFolder = "2x";
+
 // In the order the board looks for them.
 inline constexpr const char* kSoundEndings[] = {".ogg", ".opus", ".flac", ".wav", ".mp3"};

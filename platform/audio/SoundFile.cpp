@@ -80,7 +80,6 @@ TSoundFile::TSoundFile(const std::string& File) : FState(std::make_unique<TState
 
 TSoundFile::~TSoundFile() = default;
 
-const std::string& TSoundFile::FileName() const { return FState->Reader.FileName(); }
 
 size_t TSoundFile::Read(float* Out, size_t Frames) {
   const sf_count_t got = sf_readf_float(FState->Sf, Out, static_cast<sf_count_t>(Frames));

@@ -22,7 +22,6 @@ class TSoundFile {
   TSoundFile(const TSoundFile&) = delete;
   TSoundFile& operator=(const TSoundFile&) = delete;
 
-  const std::string& FileName() const;
   int Rate() const { return FRate; }
   int Channels() const { return FChannels; }
   // The frames its header announces; negative when it does not know.

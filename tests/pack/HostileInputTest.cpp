@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PackFixtures.h"
 #include "ToolRun.h"
+#include "pack/PictureSound.h"
 
 namespace {
 
@@ -154,20 +156,28 @@ TEST(HostileInput, EachIsRefusedAtOnceInBoundedMemoryAndTheSetStays) {
 // A recording is opened as the pictures are: a pipe named like one (which would wait for a writer
 // forever) or a link to a device is refused at once, named, and the run changes nothing.
 TEST(HostileInput, ARecordingThatIsNotAPlainFileIsRefusedAtOnce) {
-  const std::pair<const char*, const char*> cases[] = {{"cat.wav", "pipe"}, {"CAT.OGG", "pipe"}, {"cat.mp3", "device"}};
-  for (const auto& [name, kind] : cases) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {{"cat.wav", "pipe", "It is not a regular file."},
+                                                                      {"CAT.OGG", "pipe", "It is not a regular file."},
+                                                                      {"cat.mp3", "device", "It is not a regular file."},
+                                                                      {"cat.flac", "huge", "It is too large."}};
+  for (const auto& [name, kind, why] : cases) {
     SCOPED_TRACE(name);
     TTempFolder tmp;
     SavePlain(tmp / "cat.jpg", 64, 48, 0x336699);
-    if (std::string(kind) == "pipe")
+    if (std::string(kind) == "pipe") {
       ASSERT_EQ(mkfifo((tmp / name).c_str(), 0600), 0);
-    else
+    } else if (std::string(kind) == "huge") {
+      // Sparse: past the size a recording may have, without writing a byte of it.
+      WriteBytes(tmp / name, "fLaC");
+      fs::resize_file(tmp / name, static_cast<uintmax_t>(kMaxRecordingBytes) + 1);
+    } else {
       fs::create_symlink("/dev/zero", tmp / name);
+    }
     TRunSetting setting;
     setting.TimeoutSeconds = 10;
     const TRun r = RunTool({"--into", (tmp / "set").string(), tmp.Path().string()}, setting);
     EXPECT_EQ(r.Code, 1) << r.Err;
-    EXPECT_NE(r.Err.find((tmp / name).string() + "\". It is not a regular file."), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find((tmp / name).string() + "\". " + why), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("the set was not changed"), std::string::npos) << r.Err;
     EXPECT_FALSE(fs::exists(tmp / "set"));
   }
