@@ -94,7 +94,20 @@ void TForm1::FormCreate(TObject*) {
   if (FOptions.Lock) {
     FLockCountdown = new TLockCountdown(*this, [this] { Close(); });
     // A title bar's minimise button must not make the board vanish under a child's hand.
-    OnMinimize = [this](TObject*) { Restore(); };
+    // On X11 the news of the minimising can come before the window manager has taken the window away, and
+    // a restore then does nothing: asked again a few times over the next second.
+    auto* again = new TTimer(this);
+    again->SetEnabled(false);
+    again->SetInterval(250);
+    again->OnTimer = [this, again](TObject*) {
+      Restore();
+      if (++FRestoresAgain >= 4) again->SetEnabled(false);
+    };
+    OnMinimize = [this, again](TObject*) {
+      Restore();
+      FRestoresAgain = 0;
+      again->SetEnabled(true);
+    };
   }
   // Listed once: every name of the set is looked up in it.
   const TFolderListing folder(FFolder);

@@ -71,6 +71,7 @@ class TForm1 : public TForm {
   std::unique_ptr<TPictureSounds> FSounds;
   std::bitset<kSetPictures + 1> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
   TLockCountdown* FLockCountdown = nullptr;  // --lock: the way out
+  int FRestoresAgain = 0;                     // --lock: restores asked for since the window was minimised
 };
 
 extern TForm1* Form1;

@@ -83,8 +83,8 @@ class Parents(e2e.BoardTestCase):
                 win, _ = self.show_board(args=args)
                 win.minimize()
                 if args:
-                    time.sleep(1)
-                    self.assertTrue(win.visible and not win.minimized(), "the locked board stayed minimised")
+                    e2e.wait_for(lambda: win.visible and not win.minimized(), timeout=3,
+                                 what="the locked board back from being minimised")
                 else:
                     e2e.wait_for(lambda: win.minimized(), what="the board minimised")
                 self.app.stop()
