@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/backend/VirtualKeys.h"
+#include "platform/system/AccelPrefix.h"
 #include "platform/ui/core/Forms.h"
 
 namespace {

@@ -65,22 +65,6 @@ inline bool IsTouchEvent(const TBackendEvent& Event) {
   return Event.Kind >= TBackendEventKind::TouchDown && Event.Kind <= TBackendEventKind::TouchCancel;
 }
 
-// A finger's event as the left button's, for what treats a touch as a click (menus, boxes); false for
-// other events.
-inline bool TouchAsLeftButton(const TBackendEvent& Touch, TBackendEvent& Mouse) {
-  Mouse = Touch;
-  Mouse.Button = TBackendMouseButton::Left;
-  switch (Touch.Kind) {
-    case TBackendEventKind::TouchDown: Mouse.Kind = TBackendEventKind::MouseDown; break;
-    case TBackendEventKind::TouchMove: Mouse.Kind = TBackendEventKind::MouseMove; break;
-    case TBackendEventKind::TouchUp:
-    case TBackendEventKind::TouchCancel: Mouse.Kind = TBackendEventKind::MouseUp; break;
-    default: return false;
-  }
-  Mouse.ButtonsHeld = Mouse.Kind == TBackendEventKind::MouseUp ? 0 : 1;
-  return true;
-}
-
 struct TIconImage {
   int32_t Size = 0;              // square
   std::vector<uint32_t> Pixels;  // 0xAARRGGBB, top row first

@@ -35,3 +35,9 @@ TAccelCaption ParseAccelPrefixes(std::string_view Caption) {
   }
   return out;
 }
+
+bool IsAccel(uint32_t CharCode, std::string_view Caption) {
+  const auto upper = [](uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+  const TAccelCaption caption = ParseAccelPrefixes(Caption);
+  return caption.AccelIndex >= 0 && upper(caption.Accel) == upper(CharCode);
+}

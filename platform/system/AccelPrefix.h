@@ -3,6 +3,7 @@
 // the end marks nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,7 @@ struct TAccelCaption {
 };
 
 TAccelCaption ParseAccelPrefixes(std::string_view Caption);
+
+// Whether the caption's accelerator (the character after its last single ampersand) is the character
+// CharCode, ignoring the case of ASCII letters.
+bool IsAccel(uint32_t CharCode, std::string_view Caption);

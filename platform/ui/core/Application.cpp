@@ -5,6 +5,7 @@
 
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/core/PointerRouter.h"
 #include "platform/ui/core/Seams.h"
 
 namespace {
@@ -192,7 +193,7 @@ void TApplication::HandleEvent(const TBackendEvent& DeviceEvent) {
       // A finger whose lift a filter took (an open menu) is lifted for the forms all the same.
       if (Event.Kind == TBackendEventKind::TouchUp || Event.Kind == TBackendEventKind::TouchCancel)
         for (TCustomForm* f : std::vector<TCustomForm*>(FForms))
-          if (Holds(FForms, f)) f->FingerTakenAway(Event.Finger);
+          if (Holds(FForms, f)) f->Pointer().FingerTaken(Event.Finger);
       return;
     }
   } catch (const std::exception& e) {
@@ -218,7 +219,7 @@ void TApplication::Idle() {
   for (TCustomForm* f : FForms) {
     try {
       // A control may have moved under a still pointer.
-      f->UpdateHover();
+      f->Pointer().Refresh();
       f->PaintPending();
     } catch (const std::exception& e) {
       HandleException(e);

@@ -40,7 +40,7 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 // LParam: the pointer on screen, or (-1, -1) when the keyboard asked. Unhandled and without a menu of
 // its own, the control passes the message to its parent.
 void TControl::WMContextMenu(TMessage& Message) {
-  const TWMMouse m{Message};
+  const TWMContextMenu m{Message};
   const TPoint screen{m.XPos(), m.YPos()};
   const bool fromKeys = screen.X == -1 && screen.Y == -1;
   bool handled = false;

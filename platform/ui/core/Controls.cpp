@@ -215,6 +215,7 @@ void TControl::WndProc(TMessage& Message) {
     case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+      FPress = {true, PointerInfoOf(Message)};
       // An automatic drag takes the press instead of the control's own handling.
       if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
         BeginDrag(true);
@@ -224,7 +225,10 @@ void TControl::WndProc(TMessage& Message) {
       break;
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: WMMouseDown(Message, mbRight); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: WMMouseDown(Message, mbMiddle); break;
-    case WM_LBUTTONUP: WMMouseUp(Message, mbLeft); break;
+    case WM_LBUTTONUP:
+      FPress.Pressed = false;
+      WMMouseUp(Message, mbLeft);
+      break;
     case WM_CANCELMODE: FClicked = false; break;
     case WM_RBUTTONUP: WMMouseUp(Message, mbRight); break;
     case WM_MBUTTONUP: WMMouseUp(Message, mbMiddle); break;
@@ -275,25 +279,23 @@ void TControl::CMCursorChanged(TMessage&) {
 }
 
 void TControl::WMMouseDown(TMessage& Message, TMouseButton Button) {
-  const TWMMouse m{Message};
-  const bool dbl = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
-                   Message.Msg == WM_MBUTTONDBLCLK;
+  const TPointerInfo& p = PointerInfoOf(Message);
   if (Button == mbLeft) FClicked = true;
-  MouseDown(Button, MouseKeysToShiftState(m.Keys(), dbl), m.XPos(), m.YPos());
+  MouseDown(Button, p.Shift, p.Pos.X, p.Pos.Y);
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
-  const TWMMouse m{Message};
-  MouseMove(MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
+  const TPointerInfo& p = PointerInfoOf(Message);
+  MouseMove(p.Shift, p.Pos.X, p.Pos.Y);
 }
 
 void TControl::WMMouseUp(TMessage& Message, TMouseButton Button) {
-  const TWMMouse m{Message};
+  const TPointerInfo& p = PointerInfoOf(Message);
   if (Button == mbLeft && FClicked) {
     FClicked = false;
-    if (m.XPos() >= 0 && m.XPos() < FWidth && m.YPos() >= 0 && m.YPos() < FHeight) Click();
+    if (p.Pos.X >= 0 && p.Pos.X < FWidth && p.Pos.Y >= 0 && p.Pos.Y < FHeight) Click();
   }
-  MouseUp(Button, MouseKeysToShiftState(m.Keys(), false), m.XPos(), m.YPos());
+  MouseUp(Button, p.Shift, p.Pos.X, p.Pos.Y);
 }
 
 void TControl::Click() {
@@ -449,43 +451,6 @@ void TWinControl::CMFontChanged(TMessage& Message) {
 
 void TWinControl::WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
 void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
-
-namespace {
-
-// With KeyPreview the form hears a control's key first; a handler that clears the key ends it there.
-template <class TKey, class THear>
-void HearKey(TWinControl* Control, TKey& Key, THear Hear) {
-  TCustomForm* form = GetParentForm(Control, true);
-  if (form && form != Control && form->KeyPreview()) {
-    Hear(form, Key);
-    if (Key == 0) return;
-  }
-  Hear(Control, Key);
-}
-
-}  // namespace
-
-void TWinControl::WMKeyDown(TMessage& Message) {
-  uint16_t key = static_cast<uint16_t>(Message.WParam);
-  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
-  HearKey(this, key, [shift](TWinControl* C, uint16_t& K) { C->KeyDown(K, shift); });
-}
-
-void TWinControl::WMKeyUp(TMessage& Message) {
-  uint16_t key = static_cast<uint16_t>(Message.WParam);
-  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
-  HearKey(this, key, [shift](TWinControl* C, uint16_t& K) { C->KeyUp(K, shift); });
-}
-
-// The base key handling, not a subclass's own key handler: a control that handles keys itself still
-// leaves the system keys to the key events.
-void TWinControl::WMSysKeyDown(TMessage& Message) { TWinControl::WMKeyDown(Message); }
-void TWinControl::WMSysKeyUp(TMessage& Message) { TWinControl::WMKeyUp(Message); }
-
-void TWinControl::WMChar(TMessage& Message) {
-  char32_t ch = static_cast<char32_t>(Message.WParam);
-  HearKey(this, ch, [](TWinControl* C, char32_t& K) { C->KeyPress(K); });
-}
 
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);

@@ -12,10 +12,9 @@
 #include "platform/ui/layout/LayoutTypes.h"
 #include "platform/ui/core/DragDrop.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/PointerInfo.h"
 #include "platform/ui/core/ShiftState.h"
 #include "platform/ui/core/UiFwd.h"
-
-enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -162,6 +161,9 @@ class TControl : public TComponent {
   // Ends this control's drag: dropped on the target under the pointer if Drop and it accepts.
   void EndDrag(bool Drop);
   bool Dragging() const;
+  // The left press that holds the control now, as its message told it (where, and by which finger);
+  // null when none does. A drag begun during the press follows the pointer that made it.
+  const TPointerInfo* Press() const { return FPress.Pressed ? &FPress.Info : nullptr; }
   TContextPopupEvent OnContextPopup;
   // A gesture on the control; Handled keeps the control's own handling of it from running.
   TGestureEvent OnGesture;
@@ -220,6 +222,12 @@ class TControl : public TComponent {
   void InvalidateFormRect(const TRect& R) const;
 
   bool FClicked = false;  // a left press on the control awaits its release
+
+ private:
+  struct {
+    bool Pressed = false;
+    TPointerInfo Info;
+  } FPress;
 
  private:
   TWinControl* FParent = nullptr;

@@ -5,6 +5,8 @@
 
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/SysUtils.h"
+#include "platform/ui/core/KeyRouting.h"
+#include "platform/ui/core/PointerRouter.h"
 
 namespace {
 
@@ -18,7 +20,12 @@ int MulDiv(int a, int b, int c) {
 // ---------------------------------------------------------------------------------------------------
 // TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner),
+      FPointerRouter(std::make_unique<TPointerRouter>(*this)),
+      FKeyRouter(std::make_unique<TKeyRouter>(*this)) {
+  SetVisible(false);
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner, const TFormDescription& D) : TCustomForm(AOwner) {
   FOldCreateOrder = D.OldCreateOrder;
@@ -183,7 +190,7 @@ void TCustomForm::Show() {
   PaintPending();
   FWindow->Show();
   // The window system's own pointer until the first move over the window would be another shape.
-  ShowCursorOf(FHover);
+  FPointerRouter->ShowCursor();
   FPresentRegion = TRegion(DeviceClientRect());
   PresentPending();
   // Nothing of the first frame waits for the icon.
@@ -227,11 +234,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 
 void TCustomForm::ControlRemoved(TControl* Control) {
   if (IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
-  if (IsWithin(FCapture, Control)) FCapture = nullptr;
-  for (auto& [finger, held] : FTouches)
-    if (IsWithin(held, Control)) held = nullptr;
-  std::erase_if(FPinches, [&](const TPinch& p) { return IsWithin(p.Control, Control); });
-  if (IsWithin(FHover, Control)) FHover = nullptr;
+  FPointerRouter->ControlRemoved(Control);
   if (Application) Application->ControlRemoved(Control);
   if (!ComponentState().Contains(csDestroying) && Control->Visible() && HandleAllocated()) {
     const TPoint o = Control->FormOrigin();
@@ -250,20 +253,28 @@ void TCustomForm::HandleEvent(const TBackendEvent& Event) {
     case TBackendEventKind::MouseMove:
     case TBackendEventKind::MouseDown:
     case TBackendEventKind::MouseUp:
-    case TBackendEventKind::PointerLeftWindow: HandlePointer(Event); break;
+    case TBackendEventKind::PointerLeftWindow:
     case TBackendEventKind::TouchDown:
     case TBackendEventKind::TouchMove:
     case TBackendEventKind::TouchUp:
-    case TBackendEventKind::TouchCancel: HandleTouch(Event); break;
+    case TBackendEventKind::TouchCancel: FPointerRouter->HandleEvent(Event); break;
     case TBackendEventKind::KeyDown:
-    case TBackendEventKind::KeyUp: HandleKey(Event); break;
-    case TBackendEventKind::Char: HandleChar(Event); break;
+    case TBackendEventKind::KeyUp: FKeyRouter->HandleKey(Event); break;
+    case TBackendEventKind::Char: FKeyRouter->HandleChar(Event); break;
     case TBackendEventKind::Resized: WindowResized(Event.Width, Event.Height); break;
     case TBackendEventKind::Minimized:
       if (OnMinimize) OnMinimize(this);
       break;
     case TBackendEventKind::FocusIn:
-    case TBackendEventKind::FocusOut: HandleWindowFocus(Event.Kind == TBackendEventKind::FocusIn); break;
+    case TBackendEventKind::FocusOut: FKeyRouter->WindowFocus(Event.Kind == TBackendEventKind::FocusIn); break;
     default: break;
   }
 }
+
+bool TCustomForm::KeyHeld(uint16_t Key) const { return FKeyRouter->Held(Key); }
+size_t TCustomForm::KeysHeld() const { return FKeyRouter->HeldCount(); }
+TControl* TCustomForm::ControlAtPos(TPoint P) const { return FPointerRouter->ControlAtPos(P); }
+TControl* TCustomForm::MouseCapture() const { return FPointerRouter->Capture(); }
+TControl* TCustomForm::ControlUnderPointer() const { return FPointerRouter->Hover(); }
+TPoint TCustomForm::PointerPos() const { return FPointerRouter->Pointer(); }
+void TCustomForm::CursorChanged(TControl* Control) { FPointerRouter->CursorChanged(Control); }

@@ -1,8 +1,8 @@
-// Forms: a form is one window of the window system, built from a form description. Its paint cycle,
-// pointer routing and key routing live in PaintCycle.cpp, PointerRouting.cpp and KeyRouting.cpp.
+// Forms: a form is one window of the window system, built from a form description. Its paint cycle
+// lives in PaintCycle.cpp; what the pointer and the keys do on it, in its pointer router
+// (PointerRouter.h) and key router (KeyRouting.h).
 #pragma once
 
-#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +13,9 @@
 #include "platform/ui/core/Application.h"
 #include "platform/ui/core/Controls.h"
 #include "platform/ui/core/ExtCtrls.h"
-#include "platform/ui/core/KeyRouting.h"
+
+class TPointerRouter;
+class TKeyRouter;
 
 class TCustomForm;
 using TFormMethod = void (TCustomForm::*)(TObject* Sender);
@@ -103,8 +105,8 @@ class TCustomForm : public TWinControl {
   // Brings the window back from the task bar, where the window system lets a program do that.
   void Restore();
   // Whether Key is held down now, pressed while the window had the keyboard; and how many keys are.
-  bool KeyHeld(uint16_t Key) const { return FKeysDown.test(Key); }
-  size_t KeysHeld() const { return FKeysDown.count(); }
+  bool KeyHeld(uint16_t Key) const;
+  size_t KeysHeld() const;
   // Whether the form may close now: OnCloseQuery's answer, yes without one.
   bool CloseQuery();
 
@@ -133,19 +135,14 @@ class TCustomForm : public TWinControl {
   uint64_t LayoutGeneration() const { return FLayoutGeneration; }
 
   void HandleEvent(const TBackendEvent& Event);
-  // Something else took a finger's lift: what the finger did here ends as a cancelled touch.
-  void FingerTakenAway(int64_t Finger);
+  // What the mouse and the fingers hold on the form; the route of each pointer event.
+  TPointerRouter& Pointer() { return *FPointerRouter; }
   // The topmost visible control at a point of the client area, or none.
   TControl* ControlAtPos(TPoint P) const;
-  TControl* MouseCapture() const { return FCapture; }
-  TControl* ControlUnderPointer() const { return FHover; }
-  // The pointer as the last pointer event on the window left it, in client coordinates.
-  TPoint PointerPos() const { return FPointer; }
-  // The finger whose press the form is handing to a control now, if any: a drag that the press begins
-  // follows that finger instead of the mouse.
-  bool FingerPressing(int64_t& Finger, TPoint& At) const;
-  // Finds the control under the pointer again and tells the old and the new one.
-  void UpdateHover();
+  TControl* MouseCapture() const;
+  TControl* ControlUnderPointer() const;
+  // The mouse as the last pointer event on the window left it, in client coordinates.
+  TPoint PointerPos() const;
   // Moves the focus to the next (or previous) focusable control in tab order.
   void SelectNext(bool GoForward);
   // A control leaves the form's tree: forget every reference to it and its children.
@@ -171,67 +168,9 @@ class TCustomForm : public TWinControl {
   void PlaceWindow();
   // The device pixels of the whole client area.
   TRect DeviceClientRect() const { return {0, 0, FDeviceWidth, FDeviceHeight}; }
-  void HandlePointer(const TBackendEvent& Event);
-  void HandleTouch(const TBackendEvent& Event);
-  bool HeldByFinger(const TControl* Control) const;
-  // A finger's press, told to the control as the left button's.
-  void PressByFinger(TControl* Control, int64_t Finger, TPoint At, WPARAM Keys);
-  // Two fingers on one control: their gesture, sent to it as CM_GESTURE.
-  struct TPinch {
-    TControl* Control = nullptr;
-    int64_t First = 0;
-    int64_t Second = 0;
-  };
-  TPinch* PinchOf(const TControl* Control);
-  void StartPinch(TControl* Control, int64_t First, int64_t Second);
-  void SendPinch(TPinch& Pinch, TInteractiveGestureFlags Flags);
-  void EndPinch(TPinch& Pinch, int64_t Lifted);
-  // Press and hold: a lone finger that stays within a few pixels of where it touched for half a second
-  // calls off its press and opens the control's context menu, as a right click does.
-  void ArmHold(int64_t Finger, TPoint At);
-  void DisarmHold() { FHold.Armed = false; }
-  void HoldElapsed();
-  void HandleKey(const TBackendEvent& Event);
-  void HandleChar(const TBackendEvent& Event);
-  void HandleWindowFocus(bool Gained);
-  void ShowCursorOf(const TControl* Control);
-  // The control that counts as under the pointer now: the topmost one, or during a capture only the
-  // capturing one.
-  TControl* HoverCandidate() const;
 
-  TControl* FCapture = nullptr;
-  TControl* FHover = nullptr;
-  // Each finger on the window and the control it holds, as the mouse's capture does; null when the
-  // control went or the finger holds none.
-  std::unordered_map<int64_t, TControl*> FTouches;
-  std::unordered_map<int64_t, TPoint> FFingerAt;  // where each finger on the window is now
-  std::vector<TPinch> FPinches;
-  struct THold {
-    bool Armed = false;
-    int64_t Finger = 0;
-    TPoint Start, At;
-  } FHold;
-  TTimer* FHoldTimer = nullptr;
-  struct TFingerPress {
-    bool Active = false;
-    int64_t Finger = 0;
-    TPoint At;
-  } FFingerPress;
-  TPoint FPointer;
-  bool FPointerInside = false;
-  // The last key event was a key-down that a control claimed as a dialog key or accelerator. Some
-  // window systems still report what it typed (a control character, or with Alt held the letter
-  // itself) before the next key event.
-  bool FKeyDownClaimed = false;
-  // Keys pressed while the window had the keyboard focus and not yet released. The window system also
-  // reports releases (and repeats) of keys pressed elsewhere or held while the focus was away; those
-  // belong to no press here and go nowhere.
-  std::bitset<65536> FKeysDown;
-  // Keys whose press ran a menu item's shortcut or asked for help, until released; and whether the
-  // last key event was such a press or its repeat, whose character is dropped whatever it is.
-  std::bitset<65536> FKeysTaken;
-  bool FKeyDownTaken = false;
-
+  std::unique_ptr<TPointerRouter> FPointerRouter;
+  std::unique_ptr<TKeyRouter> FKeyRouter;
   std::unique_ptr<IBackendWindow> FWindow;
   TDeviceScale FScale;
   int FDeviceWidth = 0;  // the client area's size in device pixels

@@ -1,17 +1,16 @@
-// Key routing: dialog keys and accelerators to the form first, the rest to the focused control; the
-// tab order walk.
+// Key routing: the form's shortcuts, help, dialog keys and accelerators first, the rest to the focused
+// control, which the form hears first with KeyPreview; the tab order walk.
+#include "platform/ui/core/KeyRouting.h"
+
 #include "platform/ui/core/Forms.h"
 
 #include <algorithm>
 
 #include "platform/backend/VirtualKeys.h"
-#include "platform/system/AccelPrefix.h"
 #include "platform/ui/core/ContextMenu.h"
 #include "platform/ui/core/Seams.h"
 
 namespace {
-
-uint32_t AsciiUpper(uint32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // Help for the control or, where it has none set, the nearest parent that has: a keyword when its help
 // type is htKeyword, a context when htContext. True when the application's help handler took it.
@@ -33,10 +32,6 @@ bool IsMenuShortCut(const TControl* Control, TShortCut Key) {
 
 }  // namespace
 
-bool IsAccel(uint32_t CharCode, const std::string& Caption) {
-  const TAccelCaption caption = ParseAccelPrefixes(Caption);
-  return caption.AccelIndex >= 0 && AsciiUpper(caption.Accel) == AsciiUpper(CharCode);
-}
 
 void TCustomForm::SelectNext(bool GoForward) {
   // Every windowed control in tab order, so that the walk starts at the focused control even when that
@@ -80,11 +75,11 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
   TWinControl::CMDialogKey(Message);
 }
 
-void TCustomForm::HandleKey(const TBackendEvent& Event) {
+void TKeyRouter::HandleKey(const TBackendEvent& Event) {
   const bool alt = Event.Modifiers & kModAlt;
   const bool down = Event.Kind == TBackendEventKind::KeyDown;
   const int32_t keyData = KeyData(Event.Modifiers, down, Event.Repeat);
-  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  TWinControl* focused = FForm.ActiveControl() ? FForm.ActiveControl() : &FForm;
   const uint16_t key = Event.VirtualKey;
   FKeyDownClaimed = false;
   FKeyDownTaken = false;
@@ -99,9 +94,9 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
     return;
   }
   if (IDragService* drag = Application ? Application->DragService() : nullptr; drag && drag->HandleKey(Event)) return;
-  if (down && !Event.Repeat && OnShortCut) {
+  if (down && !Event.Repeat && FForm.OnShortCut) {
     bool handled = false;
-    OnShortCut(this, key, KeyDataToShiftState(keyData), handled);
+    FForm.OnShortCut(&FForm, key, KeyDataToShiftState(keyData), handled);
     if (handled) {
       FKeysTaken.set(key);
       FKeyDownTaken = true;
@@ -118,14 +113,14 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
     // Keys that steer the dialog go to the form first; a claimed one goes no further.
     static constexpr uint16_t kDialogKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     if (std::find(std::begin(kDialogKeys), std::end(kDialogKeys), key) != std::end(kDialogKeys) &&
-        Perform(CM_DIALOGKEY, key, keyData) != 0) {
+        FForm.Perform(CM_DIALOGKEY, key, keyData) != 0) {
       FKeyDownClaimed = true;
       return;
     }
     if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
       // Not every window system types a character with Alt held: offer the key's own as an accelerator.
       const uint32_t ch = key >= 'A' && key <= 'Z' && !(Event.Modifiers & kModShift) ? key + 32u : key;
-      if (Perform(CM_DIALOGCHAR, ch, keyData) != 0) {
+      if (FForm.Perform(CM_DIALOGCHAR, ch, keyData) != 0) {
         FKeyDownClaimed = true;
         return;
       }
@@ -140,27 +135,67 @@ void TCustomForm::HandleKey(const TBackendEvent& Event) {
   const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   focused->Perform(msg, key, keyData);
   const bool shiftOnly = (Event.Modifiers & (kModShift | kModCtrl | kModAlt)) == kModShift;
-  if (down && (key == VK_APPS || (key == VK_F10 && shiftOnly)) && focused == (FActiveControl ? FActiveControl : this))
+  if (down && (key == VK_APPS || (key == VK_F10 && shiftOnly)) && focused == (FForm.ActiveControl() ? FForm.ActiveControl() : &FForm))
     focused->Perform(WM_CONTEXTMENU, 0, PointToLParam(-1, -1));
 }
 
-void TCustomForm::HandleChar(const TBackendEvent& Event) {
+void TKeyRouter::HandleChar(const TBackendEvent& Event) {
   // What a claimed key-down typed is dropped, so the key acts once.
   if (FKeyDownTaken || (FKeyDownClaimed && (Event.Character < 0x20 || (Event.Modifiers & kModAlt)))) return;
-  TWinControl* focused = FActiveControl ? FActiveControl : this;
+  TWinControl* focused = FForm.ActiveControl() ? FForm.ActiveControl() : &FForm;
   const int32_t keyData = KeyData(Event.Modifiers, true, false);
   if ((!focused->WantsChars() || (Event.Modifiers & kModAlt)) &&
-      Perform(CM_DIALOGCHAR, Event.Character, keyData) != 0)
+      FForm.Perform(CM_DIALOGCHAR, Event.Character, keyData) != 0)
     return;
   focused->Perform(WM_CHAR, Event.Character, keyData);
 }
 
-void TCustomForm::HandleWindowFocus(bool Gained) {
+void TKeyRouter::WindowFocus(bool Gained) {
   // Keys held now were pressed while the focus was elsewhere, or are released there.
   FKeysDown.reset();
   FKeysTaken.reset();
   FKeyDownClaimed = false;
   FKeyDownTaken = false;
   // The focused control keeps its place; it only hears that its window lost or got the focus.
-  if (FActiveControl) FActiveControl->Perform(Gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+  if (TWinControl* active = FForm.ActiveControl()) active->Perform(Gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The focused control's side
+
+namespace {
+
+// With KeyPreview the form hears a control's key first; a handler that clears the key ends it there.
+template <class TKey, class THear>
+void HearKey(TWinControl* Control, TKey& Key, THear Hear) {
+  TCustomForm* form = GetParentForm(Control, true);
+  if (form && form != Control && form->KeyPreview()) {
+    Hear(form, Key);
+    if (Key == 0) return;
+  }
+  Hear(Control, Key);
+}
+
+}  // namespace
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
+  HearKey(this, key, [shift](TWinControl* C, uint16_t& K) { C->KeyDown(K, shift); });
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(static_cast<int32_t>(Message.LParam));
+  HearKey(this, key, [shift](TWinControl* C, uint16_t& K) { C->KeyUp(K, shift); });
+}
+
+// The base key handling, not a subclass's own key handler: a control that handles keys itself still
+// leaves the system keys to the key events.
+void TWinControl::WMSysKeyDown(TMessage& Message) { TWinControl::WMKeyDown(Message); }
+void TWinControl::WMSysKeyUp(TMessage& Message) { TWinControl::WMKeyUp(Message); }
+
+void TWinControl::WMChar(TMessage& Message) {
+  char32_t ch = static_cast<char32_t>(Message.WParam);
+  HearKey(this, ch, [](TWinControl* C, char32_t& K) { C->KeyPress(K); });
 }

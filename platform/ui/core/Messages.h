@@ -68,23 +68,14 @@ inline constexpr uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 // A gesture of fingers on the control; LParam points to its TGestureEventInfo.
 inline constexpr uint32_t CM_GESTURE = CM_BASE + 83;
 
-// Modifier and button bits of a mouse message's Keys.
-inline constexpr uint32_t MK_LBUTTON = 0x0001;
-inline constexpr uint32_t MK_RBUTTON = 0x0002;
-inline constexpr uint32_t MK_SHIFT = 0x0004;
-inline constexpr uint32_t MK_CONTROL = 0x0008;
-inline constexpr uint32_t MK_MBUTTON = 0x0010;
-// Not in the window system's mouse messages, which leave Alt to be asked for; ours carry it.
-inline constexpr uint32_t MK_ALT = 0x0020;
-
 // Bit 29 of a key message's key data: Alt was held.
 inline constexpr int32_t KF_ALTDOWN_BIT = 1 << 29;
 // Ours, in bits the window system leaves reserved: Shift and Ctrl were held. With them a key message
-// carries all its modifiers itself, as a mouse message does in its Keys.
+// carries all its modifiers itself, as a pointer message does in its record.
 inline constexpr int32_t KF_SHIFTDOWN_BIT = 1 << 25;
 inline constexpr int32_t KF_CTRLDOWN_BIT = 1 << 26;
 
-// Views of a TMessage for key and mouse messages.
+// Views of a TMessage for key messages and the context menu's.
 struct TWMKey {
   TMessage& M;
   uint16_t CharCode() const { return static_cast<uint16_t>(M.WParam); }
@@ -93,10 +84,9 @@ struct TWMKey {
   LRESULT& Result() { return M.Result; }
 };
 
-struct TWMMouse {
+// WM_CONTEXTMENU: where the pointer was on the screen, or (-1, -1) when the keyboard asked.
+struct TWMContextMenu {
   TMessage& M;
-  uint32_t Keys() const { return static_cast<uint32_t>(M.WParam); }
-  // Signed client coordinates; they may lie outside the control while it holds the pointer.
   int32_t XPos() const { return static_cast<int32_t>(static_cast<uint64_t>(M.LParam) & 0xFFFFFFFFu); }
   int32_t YPos() const { return static_cast<int32_t>(static_cast<uint64_t>(M.LParam) >> 32); }
 };

@@ -2,6 +2,7 @@
 // register here, so the core calls them without knowing them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics/Types.h"
@@ -41,6 +42,9 @@ class IDragService {
   // Pointer and touch events of the form's window; true when the drag used them up.
   virtual bool HandlePointer(TCustomForm* Form, const TBackendEvent& Event) = 0;
   virtual bool HandleKey(const TBackendEvent& Event) = 0;
+  // Something else took the finger's lift (an open menu): a drag that follows it ends without a drop.
+  // True when the drag followed that finger.
+  virtual bool FingerLost(TCustomForm* Form, int64_t Finger) = 0;
 };
 
 // Shows the application's message boxes: ShowMessage and the error box. Without one, the window

@@ -1,6 +1,6 @@
 // The keyboard's modifier state. Every event from the window system carries Shift, Ctrl and Alt as
-// they were then, and so does every message made from it: a mouse message in its Keys, a key message
-// in its key data. Nothing is read from anywhere else on the way.
+// they were then, and so does every message made from it: a pointer message in its record
+// (PointerInfo.h), a key message in its key data. Nothing is read from anywhere else on the way.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,6 @@ inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);
 
-// A mouse message's Keys (MK_*) from the buttons held (bit 0 left, 1 right, 2 middle) and the kMod*
-// bits of its event.
-uint32_t MouseKeys(uint32_t Buttons, uint32_t Modifiers);
-// The shift state of a mouse message, all of it from its Keys.
-TShiftState MouseKeysToShiftState(uint32_t Keys, bool Double);
 // A key message's key data from its event: the repeat count 1, Shift, Ctrl and Alt as held, and for
 // a repeat or a release the bits that say so.
 int32_t KeyData(uint32_t Modifiers, bool Down, bool Repeat);

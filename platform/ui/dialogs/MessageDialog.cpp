@@ -9,6 +9,7 @@
 #include "platform/system/Translate.h"
 #include "platform/system/Utf8.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/core/PointerInfo.h"
 #include "platform/ui/layout/LayoutTypes.h"
 
 namespace {

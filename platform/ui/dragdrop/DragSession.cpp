@@ -38,8 +38,11 @@ void TDragSession::Begin(TControl* Source, bool Immediate, int Threshold) {
   FForm = form;
   FDock = Source->DragKind() == dkDock;
   FThreshold = Threshold < 0 ? kDragThreshold : Threshold;
-  FByFinger = form->FingerPressing(FFinger, FStart);
-  if (!FByFinger) FStart = form->PointerPos();
+  // The pointer whose press holds the control leads the drag: a finger, or else the mouse.
+  const TPointerInfo* press = Source->Press();
+  FByFinger = press && press->ByFinger;
+  FFinger = FByFinger ? press->Finger : 0;
+  FStart = FByFinger ? press->FormPos : form->PointerPos();
   FPos = FStart;
   FMoving = false;
   FTarget = nullptr;
@@ -215,6 +218,12 @@ bool TDragSession::HandlePointer(TCustomForm* Form, const TBackendEvent& Event) 
       return false;
     default: return false;
   }
+}
+
+bool TDragSession::FingerLost(TCustomForm* Form, int64_t Finger) {
+  if (!FSource || Form != FForm || !FByFinger || Finger != FFinger) return false;
+  End(false);
+  return true;
 }
 
 bool TDragSession::HandleKey(const TBackendEvent& Event) {

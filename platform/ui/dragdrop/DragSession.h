@@ -27,6 +27,7 @@ class TDragSession final : public TObject, public IDragService, public IControlO
 
   bool HandlePointer(TCustomForm* Form, const TBackendEvent& Event) override;
   bool HandleKey(const TBackendEvent& Event) override;
+  bool FingerLost(TCustomForm* Form, int64_t Finger) override;
   // A control leaves its form: the drag forgets it, and a drag of it ends without events.
   void ControlRemoved(TControl* Control) override;
 

@@ -4,7 +4,9 @@
 
 #include "platform/backend/VirtualKeys.h"
 #include "platform/graphics/TextEngine.h"
+#include "platform/system/AccelPrefix.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/ui/core/PointerInfo.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/VirtualKeys.h"
+#include "platform/system/AccelPrefix.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/core/ActnList.h"
 #include "support/InputEvents.h"
