@@ -10,7 +10,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
-#include "platform/ui/core/Forms.h"
+#include "platform/ui/core/Application.h"
 #include "platform/ui/dialogs/MessageDialog.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/backend/VirtualKeys.h"
 #include "platform/graphics/TextEngine.h"
 #include "platform/system/AccelPrefix.h"
-#include "platform/ui/core/Forms.h"
+#include "platform/ui/core/Application.h"
 #include "platform/ui/core/PointerInfo.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
+#include "platform/ui/core/Seams.h"
 #include "platform/ui/dragdrop/DragSession.h"
 #include "support/InputEvents.h"
 
@@ -317,6 +318,47 @@ TEST(DragByFinger, NoPinchAndNoHoldOnTheDraggedControl) {
       rig.Send(K::MouseUp, 50, 50);
     EXPECT_FALSE(rig.s->Dragging());
   }
+}
+
+// The drag follows the pointer whose press holds the control, even when it begins after the press: a
+// drag begun from a finger's move is that finger's, whatever the mouse does meanwhile.
+TEST(DragByFinger, ADragBegunDuringAFingersPressFollowsThatFinger) {
+  TRig rig;
+  rig.s->OnMouseMove = [&rig](TObject*, TShiftState Shift, int, int) {
+    if (Shift.Contains(ssLeft) && !rig.s->Dragging()) rig.s->BeginDrag(false, 5);
+  };
+  rig.Finger(K::TouchDown, 7, 50, 50);
+  rig.Finger(K::TouchMove, 7, 52, 50);
+  ASSERT_TRUE(rig.s->Dragging());
+  rig.log.clear();
+  rig.Send(K::MouseMove, 290, 190);
+  rig.Send(K::MouseMove, 200, 50);  // over T, which a drag of the mouse would enter
+  EXPECT_TRUE(rig.log.empty());
+  rig.Finger(K::TouchMove, 7, 170, 40);
+  rig.Finger(K::TouchUp, 7, 170, 40);
+  EXPECT_FALSE(rig.s->Dragging());
+  EXPECT_EQ(rig.log,
+            (TLog{"T over enter 20,20 from S", "T over leave 20,20 from S", "T drop 20,20 from S", "S end T 20,20"}));
+}
+
+// A lift that something else takes (an open menu, a filter) ends a finger's drag without a drop, and
+// the finger is forgotten.
+TEST(DragByFinger, ALiftTakenElsewhereEndsItWithoutADrop) {
+  struct TTakesLifts : IInputFilter {
+    bool FilterEvent(const TBackendEvent& E) override { return E.Kind == K::TouchUp; }
+  } filter;
+  TRig rig;
+  rig.s->SetDragMode(dmAutomatic);
+  rig.Finger(K::TouchDown, 7, 50, 50);
+  rig.Finger(K::TouchMove, 7, 170, 40);
+  rig.app.App->AddInputFilter(&filter);
+  rig.log.clear();
+  rig.Finger(K::TouchUp, 7, 170, 40);
+  rig.app.App->RemoveInputFilter(&filter);
+  EXPECT_FALSE(rig.s->Dragging());
+  EXPECT_EQ(rig.log, (TLog{"T over leave 20,20 from S", "S end nil 0,0"}));
+  rig.Finger(K::TouchDown, 9, 50, 50);
+  EXPECT_TRUE(rig.s->Dragging());
 }
 
 // A dock site D (150, 20, 100 x 100) holding nothing; S docks.

@@ -319,6 +319,50 @@ TEST(PointerRouting, EventsCarrySenderButtonShiftAndPosition) {
   }
 }
 
+// A pointer message carries one record: the point in the control's and in the form's coordinates, the
+// shift state, the double click, and which finger made it, if one did; the control keeps its press's.
+TEST(PointerRouting, EachMessageCarriesTheRecordOfItsPointer) {
+  struct TRecorder : TCustomControl {
+    using TCustomControl::TCustomControl;
+    std::vector<std::string> Got;
+    void WndProc(TMessage& M) override {
+      if (M.Msg >= WM_MOUSEMOVE && M.Msg <= WM_MBUTTONDBLCLK) {
+        const TPointerInfo& p = PointerInfoOf(M);
+        Got.push_back(std::to_string(M.Msg - WM_MOUSEMOVE) + " " + std::to_string(p.Pos.X) + "," +
+                      std::to_string(p.Pos.Y) + " form " + std::to_string(p.FormPos.X) + "," +
+                      std::to_string(p.FormPos.Y) + " " + ShiftText(p.Shift) + (p.DoubleClick ? " double" : "") +
+                      (p.ByFinger ? " finger " + std::to_string(p.Finger) : ""));
+      }
+      TCustomControl::WndProc(M);
+    }
+  };
+  TRouting r;
+  auto* rec = new TRecorder(nullptr);
+  rec->SetParent(r.P);
+  rec->SetBounds(40, 40, 30, 30);  // the form's (240, 140) to (270, 170)
+  r.Move(250, 150);
+  r.Send(K::MouseDown, 250, 150, MB::Left, true, kModShift);
+  r.Send(K::MouseUp, 250, 150, MB::Left, false, kModShift);
+  EXPECT_EQ(rec->Press(), nullptr);
+  SendEvent(r.app, r.form, FingerEvent(K::TouchDown, 5, 245, 145));
+  ASSERT_NE(rec->Press(), nullptr);
+  EXPECT_TRUE(rec->Press()->ByFinger);
+  EXPECT_EQ(rec->Press()->Finger, 5);
+  EXPECT_EQ(rec->Press()->FormPos, (TPoint{245, 145}));
+  SendEvent(r.app, r.form, FingerEvent(K::TouchMove, 5, 300, 190));
+  SendEvent(r.app, r.form, FingerEvent(K::TouchUp, 5, 300, 190));
+  EXPECT_EQ(rec->Press(), nullptr);
+  // Message numbers from WM_MOUSEMOVE: 0 move, 1 left down, 2 left up, 3 left double click.
+  EXPECT_EQ(rec->Got, (std::vector<std::string>{
+                          "0 10,10 form 250,150 []",
+                          "3 10,10 form 250,150 [SLD] double",
+                          "2 10,10 form 250,150 [S]",
+                          "1 5,5 form 245,145 [L] finger 5",
+                          "0 60,50 form 300,190 [L] finger 5",
+                          "2 60,50 form 300,190 [] finger 5",
+                      }));
+}
+
 TEST(PointerRouting, TheWindowShowsTheShapeOfTheControlUnderThePointer) {
   TRouting r;
   r.form->SetCursor(crHourGlass);
