@@ -82,10 +82,19 @@ def allowed_layers(table):
     return done
 
 
+# A folder's side of its seam for each operating system; the build compiles the one it is for into the
+# folder's own library.
+OS_FOLDERS = ("posix", "windows")
+
+
 def layer_of(rel_path):
     # A file belongs to its own folder only: the build makes one library of each folder without
-    # its subfolders, so a subfolder of a known folder is a new layer that the table must name.
+    # its subfolders (but for the operating system's), so a subfolder of a known folder is a new layer
+    # that the table must name.
     folder = rel_path.rpartition("/")[0]
+    parent, _, last = folder.rpartition("/")
+    if last in OS_FOLDERS and parent in LAYERS:
+        return parent
     return folder if folder in LAYERS else None
 
 

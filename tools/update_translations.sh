@@ -19,7 +19,7 @@ xgettext "${common[@]}" --join-existing -o "$board" packaging/example.volp_et.Pi
 # The picture tool: its texts and those of the parts of the platform it uses.
 pack=po/picture-board-pack/picture-board-pack.pot
 xgettext "${common[@]}" "${keywords[@]}" --language=C++ --package-name=picture-board-pack -o "$pack" \
-  pack/*.cpp platform/graphics/BmpDecoder.cpp platform/system/*.cpp
+  pack/*.cpp platform/graphics/BmpDecoder.cpp platform/system/*.cpp platform/system/posix/*.cpp
 
 for domain in picture-board picture-board-pack; do
   for po in po/$domain/*.po; do

@@ -1,6 +1,7 @@
 #include "platform/graphics/FontCache.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/graphics/FaceMatcher.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -27,7 +28,7 @@ int Round26(FT_Pos v) { return static_cast<int>(v >= 0 ? (v + 32) / 64 : -((-v +
 // Font units to whole pixels at a size's scale.
 int UnitsToPixels(FT_Long units, FT_Fixed scale) { return Round26(FT_MulFix(units, scale)); }
 
-// What fontconfig asks for when a family lacks the requested weight or slant.
+// What the font service asks for when a family lacks the requested weight or slant.
 struct TSynthesis {
   bool Embolden = false;
   bool Transform = false;
@@ -43,19 +44,9 @@ struct TFaceChoice {
   TSynthesis Synthesis;
 };
 
-FcPattern* MakePattern(const std::string& Family, bool Bold, bool Italic) {
-  FcPattern* p = FcPatternCreate();
-  if (!Family.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
-  // An unknown family should land on the system's sans face, not on whatever sorts first.
-  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddInteger(p, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(p, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  return p;
-}
-
 }  // namespace
 
-// A family in one style: the face fontconfig matched, and per character the face standing in for it.
+// A family in one style: the face the font service matched, and per character the face standing in for it.
 struct TResolvedFont {
   std::string Family;
   bool Bold = false;
@@ -82,14 +73,11 @@ class TFontCache {
 
   TFontCache() {
     if (FT_Init_FreeType(&FLibrary) != 0) FLibrary = nullptr;
-    // A configuration of our own, so that nothing else in the process shares or tears down our state.
-    FConfig = FcInitLoadConfigAndFonts();
   }
   ~TFontCache() {
     FSized.clear();
     // Frees every face and size with it.
     if (FLibrary) FT_Done_FreeType(FLibrary);
-    if (FConfig) FcConfigDestroy(FConfig);
   }
   TFontCache(const TFontCache&) = delete;
   TFontCache& operator=(const TFontCache&) = delete;
@@ -123,14 +111,8 @@ class TFontCache {
     auto found = Font.Fallbacks.find(Code);
     if (found != Font.Fallbacks.end()) return found->second;
     TFaceChoice choice;
-    if (FConfig && FLibrary) {
-      FcPattern* pattern = MakePattern(Font.Family, Font.Bold, Font.Italic);
-      FcCharSet* wanted = FcCharSetCreate();
-      FcCharSetAddChar(wanted, static_cast<FcChar32>(Code));
-      FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-      FcCharSetDestroy(wanted);
-      choice = Choose(pattern, Code);
-      FcPatternDestroy(pattern);
+    if (FLibrary) {
+      choice = Choose(Font.Family, Font.Bold, Font.Italic, Code);
       if (choice.File == Font.Primary.File) choice = {};
     }
     return Font.Fallbacks.emplace(Code, choice).first->second;
@@ -177,58 +159,26 @@ class TFontCache {
     resolved->Family = Family;
     resolved->Bold = Bold;
     resolved->Italic = Italic;
-    if (FConfig && FLibrary) {
-      FcPattern* pattern = MakePattern(Family, Bold, Italic);
-      resolved->Primary = Choose(pattern, 0);
-      FcPatternDestroy(pattern);
-    }
+    if (FLibrary) resolved->Primary = Choose(Family, Bold, Italic, 0);
     FResolved.push_back(std::move(resolved));
     return *FResolved.back();
   }
 
-  // The best font for the pattern that opens, draws in grey levels and, when Code is set, has that character.
-  TFaceChoice Choose(FcPattern* Pattern, char32_t Code) {
-    FcConfigSubstitute(FConfig, Pattern, FcMatchPattern);
-    FcDefaultSubstitute(Pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(FConfig, Pattern, FcFalse, nullptr, &result);
+  // The best face of the family in the style that opens and, when Code is set, has that character.
+  TFaceChoice Choose(const std::string& Family, bool Bold, bool Italic, char32_t Code) {
     TFaceChoice choice;
-    if (!fonts) return choice;
-    for (int i = 0; i < fonts->nfont && !choice.File; ++i) {
-      FcPattern* font = fonts->fonts[i];
-      FcBool flag = FcFalse;
-      // Colour faces come as large bitmaps that grey coverage cannot show.
-      if (FcPatternGetBool(font, FC_COLOR, 0, &flag) == FcResultMatch && flag) continue;
-      if (Code != 0) {
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
-            !FcCharSetHasChar(has, static_cast<FcChar32>(Code)))
-          continue;
-        if (FcPatternGetBool(font, FC_SCALABLE, 0, &flag) == FcResultMatch && !flag) continue;
+    FMatcher.Match(Family, Bold, Italic, Code, [&](const TFaceCandidate& Candidate) {
+      TFaceFile* opened = Open(Candidate.File, Candidate.Index);
+      if (!opened || (Code != 0 && FT_Get_Char_Index(opened->Face, Code) == 0)) return false;
+      choice.File = opened;
+      choice.Synthesis.Embolden = Candidate.Embolden;
+      if (Candidate.Transform) {
+        choice.Synthesis.Transform = true;
+        choice.Synthesis.Matrix = {std::lround(Candidate.Xx * 65536.0), std::lround(Candidate.Xy * 65536.0),
+                                   std::lround(Candidate.Yx * 65536.0), std::lround(Candidate.Yy * 65536.0)};
       }
-      FcPattern* prepared = FcFontRenderPrepare(FConfig, Pattern, font);
-      if (!prepared) continue;
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(prepared, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(prepared, FC_INDEX, 0, &index);
-        TFaceFile* opened = Open(reinterpret_cast<const char*>(file), index);
-        if (opened && (Code == 0 || FT_Get_Char_Index(opened->Face, Code) != 0)) {
-          choice.File = opened;
-          FcBool embolden = FcFalse;
-          if (FcPatternGetBool(prepared, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) choice.Synthesis.Embolden = embolden;
-          FcMatrix* m = nullptr;
-          if (FcPatternGetMatrix(prepared, FC_MATRIX, 0, &m) == FcResultMatch && m &&
-              (m->xx != 1 || m->xy != 0 || m->yx != 0 || m->yy != 1)) {
-            choice.Synthesis.Transform = true;
-            choice.Synthesis.Matrix = {std::lround(m->xx * 65536.0), std::lround(m->xy * 65536.0),
-                                       std::lround(m->yx * 65536.0), std::lround(m->yy * 65536.0)};
-          }
-        }
-      }
-      FcPatternDestroy(prepared);
-    }
-    FcFontSetDestroy(fonts);
+      return true;
+    });
     return choice;
   }
 
@@ -258,7 +208,7 @@ class TFontCache {
   }
 
   FT_Library FLibrary = nullptr;
-  FcConfig* FConfig = nullptr;
+  TFaceMatcher FMatcher;
   std::map<std::pair<std::string, int>, std::unique_ptr<TFaceFile>> FFiles;
   std::map<std::pair<TFaceFile*, int>, std::unique_ptr<TFaceSize>> FSizes;
   std::vector<std::unique_ptr<TResolvedFont>> FResolved;
@@ -367,7 +317,7 @@ TGlyph TSizedFont::Build(char32_t Code) {
   const TFaceSize* size = FPrimary;
   TSynthesis synthesis = FResolved->Primary.Synthesis;
   FT_UInt index = FT_Get_Char_Index(FPrimary->File->Face, Code);
-  // Control characters have no glyph anywhere; asking fontconfig about them would only cost time.
+  // Control characters have no glyph anywhere; asking the font service about them would only cost time.
   if (index == 0 && !IsControl(Code)) {
     const TFaceChoice& other = cache.Fallback(*FResolved, Code);
     const TFaceSize* otherSize = cache.FaceSize(other.File, Em);

@@ -1,11 +1,10 @@
 #include "platform/graphics/PixelMemory.h"
 
-#include <sys/mman.h>
+#include "platform/graphics/PageMemory.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -29,33 +28,6 @@ std::string MemoryText(uint64_t Bytes, bool Up) {
   const uint64_t tenths = (Bytes * 10 + (Up ? kMiB - 1 : 0)) / kMiB;
   const std::string whole = IntToStr(static_cast<int64_t>(tenths / 10));
   return (tenths % 10 == 0 ? whole : whole + "." + IntToStr(static_cast<int64_t>(tenths % 10))) + " MiB";
-}
-
-// A number from a "Name:   123 kB" line of /proc/meminfo, in bytes.
-uint64_t MemInfoField(const std::string& Name) {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  uint64_t value = 0;
-  std::string unit;
-  while (in >> key >> value) {
-    std::getline(in, unit);
-    if (key == Name + ":") return value * 1024;
-  }
-  return 0;
-}
-
-// A file of this program's cgroup (v2) holding a byte count; 0 when absent or "max".
-uint64_t CgroupBytes(const char* Name) {
-  std::ifstream self("/proc/self/cgroup");
-  std::string line;
-  std::string path;
-  while (std::getline(self, line))
-    if (line.rfind("0::", 0) == 0) path = line.substr(3);
-  if (path.empty()) return 0;
-  std::ifstream in("/sys/fs/cgroup" + path + "/" + Name);
-  uint64_t value = 0;
-  if (!(in >> value)) return 0;
-  return value;
 }
 
 std::atomic<uint64_t> gMapped{0};
@@ -85,8 +57,8 @@ TPixelBuffer::TPixelBuffer(size_t Count, TFill Fill) {
   }
   // Mapped a huge page longer than needed, so that the block can start on a huge-page boundary.
   const size_t mapBytes = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
-  void* base = mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (base == MAP_FAILED) NoMemory(Count);
+  void* base = MapPages(mapBytes);
+  if (base == nullptr) NoMemory(Count);
   const auto addr = reinterpret_cast<uintptr_t>(base);
   const uintptr_t aligned = (addr + kHugePage - 1) / kHugePage * kHugePage;
   FMapBase = base;
@@ -97,7 +69,7 @@ TPixelBuffer::TPixelBuffer(size_t Count, TFill Fill) {
   // A picture written whole is best in huge pages: a fiftieth of the page faults. One that stays mostly
   // unwritten is best in small ones: a single written pixel would otherwise bring in 2 MiB. Either is
   // only advice; the pixels are the same without it.
-  madvise(FData, (bytes + kHugePage - 1) / kHugePage * kHugePage, Fill == pfWrittenNext ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+  AdvisePages(FData, (bytes + kHugePage - 1) / kHugePage * kHugePage, Fill == pfWrittenNext);
 }
 
 TPixelBuffer::~TPixelBuffer() { Release(); }
@@ -123,7 +95,7 @@ TPixelBuffer& TPixelBuffer::operator=(TPixelBuffer&& Other) noexcept {
 
 void TPixelBuffer::Release() noexcept {
   if (FMapBytes != 0) {
-    munmap(FMapBase, FMapBytes);
+    UnmapPages(FMapBase, FMapBytes);
     gMapped.fetch_sub(FMapBytes);
   } else {
     std::free(FData);
@@ -179,14 +151,3 @@ uint64_t PixelBudget() {
 void SetPixelBudget(uint64_t Bytes) { gBudgetSet.store(Bytes); }
 
 uint64_t PixelBudgetInUse() { return gInUse.load(); }
-
-uint64_t AvailableMemory() {
-  uint64_t available = MemInfoField("MemAvailable");
-  const uint64_t limit = CgroupBytes("memory.max");
-  if (limit != 0) {
-    const uint64_t used = CgroupBytes("memory.current");
-    const uint64_t room = limit > used ? limit - used : 0;
-    available = available == 0 ? room : std::min(available, room);
-  }
-  return available;
-}

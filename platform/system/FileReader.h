@@ -22,6 +22,6 @@ class TFileReader {
 
  private:
   std::string FFileName;
-  int FFd = -1;
+  intptr_t FFile = -1;  // the system's handle of the open file
   uint64_t FSize = 0;
 };

@@ -4,7 +4,9 @@
 #pragma once
 
 // Installs the handlers once; returns the pipe's reading end, which becomes readable when a signal has
-// come (-1 when no pipe could be made: the signals then keep their default action).
+// come (-1 when no pipe could be made: the signals then keep their default action). On Windows, where
+// the requests are Ctrl+C, a closed console, a log-off and a shut-down, there is no pipe: always -1, and
+// the loop asks TakeTerminationRequest whenever it wakes.
 int WatchTerminationSignals();
 
 // True once for each batch of signals that came since the last call; empties the pipe.

@@ -167,7 +167,7 @@ class TSdlBackend final : public IBackend {
   // The desktop's settings changed: its scale, if that changed with them, for every window.
   bool DesktopScaleChanged(TBackendEvent& Event) {
     const double before = ChooseDesktopScale(DesktopSettings());
-    FDesktop = ReadX11DesktopSettings();
+    FDesktop = ReadDesktopSettings();
     const double now = ChooseDesktopScale(*FDesktop);
     if (now == before) return false;
     Event = TBackendEvent{};
@@ -179,7 +179,7 @@ class TSdlBackend final : public IBackend {
   const TDesktopSettings& DesktopSettings() {
     if (!FDesktop) {
       FShared->EnsureVideo();
-      FDesktop = ReadX11DesktopSettings();
+      FDesktop = ReadDesktopSettings();
     }
     return *FDesktop;
   }

@@ -1,5 +1,6 @@
-// What SDL knows of the window system's connection. Apart, because the X11 headers it needs define names
-// (None, Status, ...) that clash with the platform's.
+// The desktop around SDL's windows: its connection, its settings and the system's own events. The Linux
+// side (posix/) speaks X11 itself, apart because the X11 headers define names (None, Status, ...) that
+// clash with the platform's; the Windows side (windows/) asks Windows.
 #pragma once
 
 union SDL_Event;
@@ -7,7 +8,7 @@ struct SDL_Window;
 class THeldKeys;
 
 // The descriptor of the X connection the window is on; -1 for a null window or another window system.
-int X11ConnectionFd(SDL_Window* Window);
+int DisplayConnectionFd(SDL_Window* Window);
 
 // Asks SDL to pass on the window system's focus, key map and key events, and only those, where it can.
 // Once SDL's video is up, before there is a window: setting SDL's filter empties its queue.
@@ -17,18 +18,18 @@ void PassOnSystemKeyEvents();
 void FeedSystemEvent(const SDL_Event& Event, THeldKeys& Keys);
 
 struct TDesktopSettings;
-// What the X11 desktop says of its scale and font resolution (see DesktopScale.h), read over a connection
-// of its own; nothing where SDL is not on X11 or the display cannot be reached.
-TDesktopSettings ReadX11DesktopSettings();
+// What the desktop says of its scale and font resolution (see DesktopScale.h): on X11 read over a
+// connection of its own, nothing where SDL is not on X11 or the display cannot be reached.
+TDesktopSettings ReadDesktopSettings();
 
-// Hears of the X11 desktop changing its settings while the program runs (the root window's resources,
-// the settings manager's XSETTINGS), over a connection of its own. Inert where SDL is not on X11.
-class TX11SettingsWatch {
+// Hears of the desktop changing its settings while the program runs (on X11 the root window's resources
+// and the settings manager's XSETTINGS, over a connection of its own). Inert elsewhere.
+class TDesktopSettingsWatch {
  public:
-  TX11SettingsWatch();
-  ~TX11SettingsWatch();
-  TX11SettingsWatch(const TX11SettingsWatch&) = delete;
-  TX11SettingsWatch& operator=(const TX11SettingsWatch&) = delete;
+  TDesktopSettingsWatch();
+  ~TDesktopSettingsWatch();
+  TDesktopSettingsWatch(const TDesktopSettingsWatch&) = delete;
+  TDesktopSettingsWatch& operator=(const TDesktopSettingsWatch&) = delete;
   // The descriptor to wait on; -1 when there is nothing to watch.
   int Fd() const;
   // Takes what arrived; true when a setting may have changed.

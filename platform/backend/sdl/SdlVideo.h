@@ -9,11 +9,7 @@
 #include <unordered_set>
 
 #include "platform/backend/sdl/SdlCursors.h"
-
-// The drivers to hand SDL: X11 and Wayland only, in the order SDL_VIDEODRIVER names them, else SDL's own
-// order (Wayland left out where it cannot even look for a display). What SDL_VIDEODRIVER says, unchecked,
-// when PICTURE_BOARD_ANY_VIDEO_DRIVER is 1.
-std::string VideoDriversToTry();
+#include "platform/backend/sdl/SdlDriver.h"
 
 // Points to pixels and back, rounded as SDL rounds a window's buffer.
 inline int32_t ToPixels(int64_t Points, double Ratio) { return static_cast<int32_t>(std::lround(Points * Ratio)); }

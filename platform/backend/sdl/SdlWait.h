@@ -4,7 +4,7 @@
 #include <memory>
 
 struct TSdlWindowTable;
-class TX11SettingsWatch;
+class TDesktopSettingsWatch;
 
 // Not SDL_WaitEvent: while it waits, each event it queues makes it send a wake-up message to one of our
 // windows over a second X connection, and when that event is the close request the window may be
@@ -31,7 +31,7 @@ class TSdlWait {
   int DisplayFd(const TSdlWindowTable& Windows);
   int SettingsFd(const TSdlWindowTable& Windows);
 
-  std::unique_ptr<TX11SettingsWatch> FWatch;
+  std::unique_ptr<TDesktopSettingsWatch> FWatch;
   bool FSettingsReady = false;
   int FSignalFd = -1;
   int FDisplayFd = -1;

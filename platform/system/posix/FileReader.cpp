@@ -33,26 +33,27 @@ TFileReader::TFileReader(const std::string& FileName, int64_t MaxBytes) : FFileN
   if (::stat(FileName.c_str(), &st) == 0)
     if (const char* why = Unreadable(st, MaxBytes)) CannotOpen(FileName, why);
   // O_NONBLOCK: should the file have become a pipe meanwhile, opening it must not wait for a writer.
-  FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (FFd < 0) CannotOpen(FileName, std::string(std::strerror(errno)) + ".");
-  const char* why = ::fstat(FFd, &st) != 0 ? "Its size cannot be read." : Unreadable(st, MaxBytes);
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) CannotOpen(FileName, std::string(std::strerror(errno)) + ".");
+  const char* why = ::fstat(fd, &st) != 0 ? "Its size cannot be read." : Unreadable(st, MaxBytes);
   if (why) {
-    ::close(FFd);
+    ::close(fd);
     CannotOpen(FileName, why);
   }
+  FFile = fd;
   FSize = static_cast<uint64_t>(st.st_size);
-  ::posix_fadvise(FFd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 TFileReader::~TFileReader() {
-  if (FFd >= 0) ::close(FFd);
+  if (FFile >= 0) ::close(static_cast<int>(FFile));
 }
 
 uint64_t TFileReader::ReadAt(uint64_t Offset, void* Buffer, uint64_t Length) const {
   auto* out = static_cast<char*>(Buffer);
   uint64_t done = 0;
   while (done < Length) {
-    const ssize_t n = ::pread(FFd, out + done, Length - done, static_cast<off_t>(Offset + done));
+    const ssize_t n = ::pread(static_cast<int>(FFile), out + done, Length - done, static_cast<off_t>(Offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(Fill(Tr("Cannot read file \"{}\". {}."), {FFileName, std::strerror(errno)}));

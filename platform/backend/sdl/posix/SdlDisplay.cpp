@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-int X11ConnectionFd(SDL_Window* Window) {
+int DisplayConnectionFd(SDL_Window* Window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -104,7 +104,7 @@ TXSettings ReadXSettings(Display* Dpy) {
 }  // namespace
 #endif
 
-TDesktopSettings ReadX11DesktopSettings() {
+TDesktopSettings ReadDesktopSettings() {
   TDesktopSettings settings;
   settings.GdkScale = ParseScaleVariable(std::getenv("GDK_SCALE"));
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -122,7 +122,7 @@ TDesktopSettings ReadX11DesktopSettings() {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-TX11SettingsWatch::TX11SettingsWatch() {
+TDesktopSettingsWatch::TDesktopSettingsWatch() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   Display* dpy = XOpenDisplay(nullptr);
@@ -138,13 +138,13 @@ TX11SettingsWatch::TX11SettingsWatch() {
   XFlush(dpy);
 }
 
-TX11SettingsWatch::~TX11SettingsWatch() {
+TDesktopSettingsWatch::~TDesktopSettingsWatch() {
   if (FDisplay) XCloseDisplay(static_cast<Display*>(FDisplay));
 }
 
-int TX11SettingsWatch::Fd() const { return FDisplay ? ConnectionNumber(static_cast<Display*>(FDisplay)) : -1; }
+int TDesktopSettingsWatch::Fd() const { return FDisplay ? ConnectionNumber(static_cast<Display*>(FDisplay)) : -1; }
 
-void TX11SettingsWatch::WatchSettingsOwner() {
+void TDesktopSettingsWatch::WatchSettingsOwner() {
   auto* dpy = static_cast<Display*>(FDisplay);
   FOwner = XGetSelectionOwner(dpy, FSelection);
   if (FOwner == None) return;
@@ -155,7 +155,7 @@ void TX11SettingsWatch::WatchSettingsOwner() {
   XSetErrorHandler(old);
 }
 
-bool TX11SettingsWatch::Changed() {
+bool TDesktopSettingsWatch::Changed() {
   auto* dpy = static_cast<Display*>(FDisplay);
   if (!dpy) return false;
   bool changed = false;
@@ -176,9 +176,9 @@ bool TX11SettingsWatch::Changed() {
   return changed;
 }
 #else
-TX11SettingsWatch::TX11SettingsWatch() = default;
-TX11SettingsWatch::~TX11SettingsWatch() = default;
-int TX11SettingsWatch::Fd() const { return -1; }
-void TX11SettingsWatch::WatchSettingsOwner() {}
-bool TX11SettingsWatch::Changed() { return false; }
+TDesktopSettingsWatch::TDesktopSettingsWatch() = default;
+TDesktopSettingsWatch::~TDesktopSettingsWatch() = default;
+int TDesktopSettingsWatch::Fd() const { return -1; }
+void TDesktopSettingsWatch::WatchSettingsOwner() {}
+bool TDesktopSettingsWatch::Changed() { return false; }
 #endif

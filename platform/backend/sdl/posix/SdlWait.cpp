@@ -42,11 +42,11 @@ bool TSdlWait::TakeSettingsChange() {
 // The X connection's descriptor; -1 on other window systems or before there is a window.
 int TSdlWait::DisplayFd(const TSdlWindowTable& Windows) {
   if (FDisplayFd >= 0 || Windows.Ids.empty()) return FDisplayFd;
-  FDisplayFd = X11ConnectionFd(SDL_GetWindowFromID(*Windows.Ids.begin()));
+  FDisplayFd = DisplayConnectionFd(SDL_GetWindowFromID(*Windows.Ids.begin()));
   return FDisplayFd;
 }
 
 int TSdlWait::SettingsFd(const TSdlWindowTable& Windows) {
-  if (!FWatch && !Windows.Ids.empty() && !Windows.Points) FWatch = std::make_unique<TX11SettingsWatch>();
+  if (!FWatch && !Windows.Ids.empty() && !Windows.Points) FWatch = std::make_unique<TDesktopSettingsWatch>();
   return FWatch ? FWatch->Fd() : -1;
 }
