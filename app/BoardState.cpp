@@ -1,10 +1,5 @@
 #include "app/BoardState.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -69,16 +64,12 @@ std::optional<std::string> UnescapeLine(const std::string& Text) {
 }  // namespace
 
 std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home) {
-  if (XdgStateHome && !XdgStateHome->empty() && XdgStateHome->front() == '/')
+  if (XdgStateHome && fs::path(*XdgStateHome).is_absolute())
     return (fs::path(*XdgStateHome) / "picture-board/board").lexically_normal().string();
-  if (Home && !Home->empty() && Home->front() == '/') return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
+  if (Home && fs::path(*Home).is_absolute()) return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
   return {};
 }
 
-std::string BoardStatePath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  return BoardStatePath(state ? std::optional<std::string>(state) : std::nullopt, HomeFromEnvironment());
-}
 
 std::string FormatBoardState(const TBoardState& State) {
   std::string out = std::string(kHeader) + "\nfolder " + EscapeLine(State.Folder) + "\n";
@@ -126,113 +117,6 @@ std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string&
   return state;
 }
 
-bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error) {
-  const fs::path path(Path);
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  if (ec) {
-    Error = ec.message();
-    return false;
-  }
-  std::string temp = path.string();
-  temp += ".new-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    Error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < Bytes.size()) {
-    const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  // Whole on the disk before it takes the old one's place, so a power cut leaves one or the other.
-  ok = ok && ::fsync(fd) == 0;
-  const int writeError = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), Path.c_str()) != 0) {
-    Error = std::strerror(ok ? errno : writeError);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-std::unique_ptr<TBoardStateLock> TBoardStateLock::Take(const std::string& Path, bool& Busy, std::string& Error) {
-  Busy = false;
-  std::error_code ec;
-  fs::create_directories(fs::path(Path).parent_path(), ec);
-  if (ec) {
-    Error = ec.message();
-    return nullptr;
-  }
-  const std::string name = Path + ".lock";
-  // O_NOFOLLOW: a link put there must not make the board create or lock a file elsewhere.
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0) {
-    Error = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Error = Tr("It is not a regular file.");
-    ::close(fd);
-    return nullptr;
-  }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    Busy = errno == EWOULDBLOCK;
-    Error = std::strerror(errno);
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<TBoardStateLock>(new TBoardStateLock(fd));
-}
-
-TBoardStateLock::~TBoardStateLock() { ::close(FFd); }
-
-void RemoveWriteLeftovers(const std::string& Path) {
-  const fs::path path(Path);
-  const std::string prefix = path.filename().string() + ".new-";
-  std::error_code ec;
-  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    // mkstemp's six characters after the prefix, nothing else.
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
-      ::unlink(it->path().c_str());
-  }
-}
-
-std::string SetAside(const std::string& Path, std::string& Error) {
-  struct stat st {};
-  if (::lstat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    Error = Tr("It is not a regular file.");
-    return {};
-  }
-  for (int n = 1; n <= 100; ++n) {
-    std::string aside = Path + ".damaged";
-    if (n > 1) {
-      aside += '-';
-      aside += std::to_string(n);
-    }
-    // A hard link never replaces what is there; the old name goes only once the new one holds the file.
-    if (::link(Path.c_str(), aside.c_str()) == 0) {
-      ::unlink(Path.c_str());
-      return aside;
-    }
-    if (errno != EEXIST) {
-      Error = std::strerror(errno);
-      return {};
-    }
-  }
-  Error = std::strerror(EEXIST);
-  return {};
-}
 
 std::unique_ptr<TKeptPlaces> TKeptPlaces::Take(std::string& Why) {
   std::string path = BoardStatePath();
@@ -254,8 +138,8 @@ std::unique_ptr<TKeptPlaces> TKeptPlaces::Take(std::string& Why) {
 
 std::optional<TBoardState> TKeptPlaces::Read(const std::string& Folder, std::string& Why, bool& GiveUp) {
   GiveUp = false;
-  struct stat st {};
-  if (::lstat(FPath.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;  // the first run
+  std::error_code missing;
+  if (fs::symlink_status(FPath, missing).type() == fs::file_type::not_found) return std::nullopt;  // the first run
   std::string error;
   std::optional<TBoardState> state;
   try {

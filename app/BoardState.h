@@ -2,6 +2,7 @@
 // user's state folder, read with suspicion and written so that it is always whole.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct TBoardState {
 // $XDG_STATE_HOME/picture-board/board, or ~/.local/state/picture-board/board when that is unset, empty or
 // relative; empty when neither gives a place.
 std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home);
+// The same from this process's environment; on Windows %LOCALAPPDATA%\picture-board\board.
 std::string BoardStatePath();
 
 std::string FormatBoardState(const TBoardState& State);
@@ -33,7 +35,8 @@ std::string FormatBoardState(const TBoardState& State);
 // once, every number whole and in range, nothing else in the file.
 std::optional<TBoardState> ParseBoardState(const std::string& Text, std::string& Error);
 
-// One board at a time keeps its places in a file: an advisory lock (flock) on Path.lock beside it, made
+// One board at a time keeps its places in a file: a lock on Path.lock beside it (flock; on Windows a lock
+// of the whole file), made
 // with the folders above it, held while this lives. The file itself cannot carry the lock, as every
 // write puts a new file in its place.
 class TBoardStateLock {
@@ -45,8 +48,8 @@ class TBoardStateLock {
   TBoardStateLock& operator=(const TBoardStateLock&) = delete;
 
  private:
-  explicit TBoardStateLock(int Fd) : FFd(Fd) {}
-  int FFd;
+  explicit TBoardStateLock(intptr_t Handle) : FHandle(Handle) {}
+  intptr_t FHandle;  // the system's handle of the open lock file
 };
 
 // Removes what writes cut short left beside Path (Path.new-XXXXXX): this user's plain files only. Call

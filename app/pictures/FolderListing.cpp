@@ -1,12 +1,8 @@
 #include "app/pictures/FolderListing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <memory>
-#include <system_error>
+
+#include "app/pictures/FolderEntries.h"
 
 namespace fs = std::filesystem;
 
@@ -29,24 +25,13 @@ std::string Joined(const std::string& Folder, const std::string& Name) { return 
 }  // namespace
 
 TFolderListing::TFolderListing(const std::string& Folder) : FFolder(Folder) {
-  // readdir rather than the library's iterator: a folder of a hundred thousand files is read in a blink.
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder.c_str()), &::closedir);
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      // Where a link leads, as the file system answers for the name.
-      struct stat st {};
-      folder = ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  ListFolder(Folder, [this](std::string Name, bool IsFolder) {
+    if (!IsFolder && HasCapitals(Name)) {
+      auto [at, added] = FCapitals.try_emplace(AsciiLower(Name), Name);
+      if (!added && Name < at->second) at->second = Name;
     }
-    if (!folder && HasCapitals(name)) {
-      auto [at, added] = FCapitals.try_emplace(AsciiLower(name), name);
-      if (!added && name < at->second) at->second = name;
-    }
-    FNames.emplace(std::move(name), folder);
-  }
+    FNames.emplace(std::move(Name), IsFolder);
+  });
 }
 
 const std::string* TFolderListing::Match(const std::string& Name) const {
@@ -69,7 +54,6 @@ std::optional<std::string> TFolderListing::File(const std::string& Name) const {
   if (!match) return std::nullopt;
   const std::string path = Joined(FFolder, *match);
   // Asked only of names that are there: a folder, or a link that leads nowhere or to a folder, is no file.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  if (!IsOpenableFile(path)) return std::nullopt;
   return path;
 }

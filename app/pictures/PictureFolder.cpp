@@ -1,7 +1,6 @@
 #include "app/pictures/PictureFolder.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "app/pictures/FolderEntries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,13 +15,7 @@ constexpr const char* kFolderBesideProgram = "images";
 constexpr const char* kUserFolder = "picture-board/images";  // under the user's data folder
 constexpr const char* kInstalledFolder = "../share/picture-board/images";  // from the program's folder
 
-std::optional<std::string> Environment(const char* Name) {
-  const char* value = std::getenv(Name);
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
-
-bool Absolute(const std::optional<std::string>& Path) { return Path && !Path->empty() && Path->front() == '/'; }
+bool Absolute(const std::optional<std::string>& Path) { return Path && fs::path(*Path).is_absolute(); }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -33,14 +26,6 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<std::string> HomeFromEnvironment() {
-  std::optional<std::string> home = Environment("HOME");
-  if (!home || home->empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = std::string(pw->pw_dir);
-  }
-  return home;
-}
-
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home) {
   if (Absolute(XdgDataHome)) return (fs::path(*XdgDataHome) / kUserFolder).lexically_normal().string();
   // A relative HOME would make the folder depend on where the program was started.
@@ -48,7 +33,7 @@ std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, con
   return {};
 }
 
-std::string UserPictureFolder() { return UserPictureFolder(Environment("XDG_DATA_HOME"), HomeFromEnvironment()); }
+std::string UserPictureFolder() { return UserPictureFolder(DataHomeFromEnvironment(), HomeFromEnvironment()); }
 
 std::vector<TPictureFolder> PictureFolderCandidates(const TPictureFolderQuery& Query) {
   if (Query.Given) return {{TPictureSource::psGiven, *Query.Given}};
@@ -74,7 +59,7 @@ TPictureFolderQuery PictureFolderQuery(const std::string& ExeName, const std::op
   TPictureFolderQuery q;
   q.Given = Given;
   q.ExeName = ExeName;
-  q.XdgDataHome = Environment("XDG_DATA_HOME");
+  q.XdgDataHome = DataHomeFromEnvironment();
   q.Home = HomeFromEnvironment();
   return q;
 }

@@ -23,14 +23,14 @@ struct TPictureFolder {
   std::string Path;
 };
 
-// The home folder: HOME, or without it the user database's.
+// The home folder: HOME, or without it the user database's; on Windows %USERPROFILE%.
 std::optional<std::string> HomeFromEnvironment();
 
 // The user's own picture folder, $XDG_DATA_HOME/picture-board/images or, when that is unset, empty or
 // relative (which the base directory rules say to ignore), ~/.local/share/picture-board/images.
 // Empty when neither variable gives a place: a relative home folder is ignored too.
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home);
-// The same from this process's environment, as PictureFolderQuery reads it.
+// The same from this process's environment, as PictureFolderQuery reads it (on Windows under %APPDATA%).
 std::string UserPictureFolder();
 
 // The folders in the order they are tried. A given folder stands alone: nothing else is tried.

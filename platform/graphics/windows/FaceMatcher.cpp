@@ -2,8 +2,6 @@
 // keys), and the faces the program carries in fonts\ beside it, which stand in where a family is missing.
 #include "platform/graphics/FaceMatcher.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cwctype>
 #include <string>
@@ -11,6 +9,10 @@
 
 #include "platform/system/SysUtils.h"
 #include "platform/system/windows/WideText.h"
+
+// Last: its macros would clash with the platform's own names.
+#include <windows.h>
+#undef GetModuleFileName  // the platform's own, not the ANSI function
 
 namespace {
 

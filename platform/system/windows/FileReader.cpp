@@ -4,6 +4,9 @@
 #include "platform/system/Translate.h"
 #include "platform/system/windows/WideText.h"
 
+// Last: its macros would clash with the platform's own names.
+#include <windows.h>
+
 namespace {
 
 [[noreturn]] void CannotOpen(const std::string& FileName, const std::string& Why) {

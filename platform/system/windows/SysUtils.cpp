@@ -3,6 +3,10 @@
 
 #include "platform/system/windows/WideText.h"
 
+// Last: its macros would clash with the platform's own names.
+#include <windows.h>
+#undef GetModuleFileName  // the platform's own, not the ANSI function
+
 bool FileExists(const std::string& FileName) {
   if (FileName.empty()) return false;
   const DWORD attributes = GetFileAttributesW(Widen(FileName).c_str());

@@ -1,5 +1,7 @@
 #include "platform/system/windows/WideText.h"
 
+#include <windows.h>
+
 std::wstring Widen(const std::string& Text) {
   if (Text.empty()) return {};
   const int n = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
@@ -16,7 +18,7 @@ std::string Narrow(const std::wstring& Text) {
   return out;
 }
 
-std::string SystemErrorText(DWORD Code) {
+std::string SystemErrorText(unsigned long Code) {
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, Code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);

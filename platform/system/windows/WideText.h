@@ -1,7 +1,6 @@
-// Windows speaks UTF-16 in its wide-character functions; the program keeps its text in UTF-8.
+// Windows speaks UTF-16 in its wide-character functions; the program keeps its text in UTF-8. Includes no
+// Windows header, whose macros (RGB, GetRValue ...) would clash with the platform's own names.
 #pragma once
-
-#include <windows.h>
 
 #include <string>
 
@@ -9,4 +8,4 @@
 std::wstring Widen(const std::string& Text);
 std::string Narrow(const std::wstring& Text);
 // What Windows says of an error code, in the user's language, without the line break it ends with.
-std::string SystemErrorText(DWORD Code);
+std::string SystemErrorText(unsigned long Code);
