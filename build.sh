@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The front door: `./build.sh run` builds and starts the program (arguments after `run` go to it),
-# `./build.sh test` builds and runs every test, `./build.sh package` makes the Debian package in build/.
+# `./build.sh test` builds and runs every test, `./build.sh package` makes the Debian package in build/,
+# `./build.sh windows` builds the Windows program in build-win/.
 # Each first installs what a fresh Debian 12 machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,9 +11,15 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontco
           sway grim
           clang libclang-rt-14-dev libpng-dev dpkg-dev desktop-file-utils appstream lintian)
 
-install_missing() {
+# What the Windows program is built and tried with: mingw-w64, the tools Debian's sources build with,
+# Wine, NSIS, and icotool for the icon.
+windows_packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 meson curl
+                  wine wine64 nsis icoutils zip)
+
+install_missing() {  # packages... (default: the Linux build's)
   local missing=()
-  for p in "${packages[@]}"; do
+  [ $# -gt 0 ] || set -- "${packages[@]}"
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -51,6 +58,22 @@ package() {  # extra cmake arguments...
   ls build/picture-board*.deb
 }
 
+# The Windows program: its libraries from Debian's sources (built once into the user's cache), its icon
+# drawn by the Linux build's own tool, then the cross-build.
+windows() {
+  local deps icon=build-win/icon
+  deps=$(tools/windows/deps.sh)
+  configure build
+  cmake --build build -j2 --target picture-board-icons
+  rm -rf "$icon"
+  ./build/packaging/picture-board-icons "$icon" board 16 24 32 48 64 128 256
+  icotool -c -o build-win/picture-board.ico $(for s in 16 24 32 48 64 128 256; do echo "$icon/${s}x$s/apps/board.png"; done)
+  cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" -DPB_WIN_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_WERROR=ON -DPB_WIN_ICON="$PWD/build-win/picture-board.ico" >/dev/null
+  cmake --build build-win -j2
+  ls -l build-win/picture-board.exe
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -83,8 +106,13 @@ case "${1:-}" in
     install_missing
     package
     ;;
+  windows)
+    install_missing
+    install_missing "${windows_packages[@]}"
+    windows
+    ;;
   *)
-    echo "usage: $0 run [program arguments]|test|package" >&2
+    echo "usage: $0 run [program arguments]|test|package|windows" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/Program.h"
 #include "app/pictures/PictureFolder.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -24,6 +25,7 @@ int CommandLineError(const std::string& Error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseStartingConsole();
   StartTranslations("picture-board", LocaleDirFor(GetModuleFileName(), PB_LOCALEDIR));
   const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.Action) {

@@ -10,8 +10,8 @@ void StartTranslations(const char* Domain, const std::string& LocaleDir) {
   // The messages and the character type, which the system's own reasons (strerror) are written in: without
   // it they come transliterated into Latin letters. Not the numbers: a decimal comma would change what the
   // programs read and write. The catalogs come as UTF-8 whatever the character type says.
-  std::setlocale(LC_MESSAGES, "");
-  std::setlocale(LC_CTYPE, "");
+  setlocale(LC_MESSAGES, "");
+  setlocale(LC_CTYPE, "");
   bindtextdomain(Domain, LocaleDir.c_str());
   bind_textdomain_codeset(Domain, "UTF-8");
   textdomain(Domain);

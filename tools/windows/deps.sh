@@ -174,7 +174,8 @@ EOF
     opus) configure_build "$src" --disable-doc --disable-extra-programs ;;
     mpg123) configure_build "$src" --disable-components --enable-libmpg123 --with-default-audio=dummy ;;
     lame) configure_build "$src" --disable-frontend --disable-gtktest --disable-analyzer-hooks ;;
-    libsndfile) cmake_build "$src" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
+    # FLAC's headers would otherwise ask for its DLL's imports.
+    libsndfile) cmake_build "$src" -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
       -DINSTALL_MANPAGES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DBUILD_REGTEST=OFF ;;
     gettext)
       # Only the run-time library the program reads its message catalogs with.
