@@ -13,6 +13,7 @@
 #include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
+#include "platform/system/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -64,9 +65,10 @@ std::optional<std::string> UnescapeLine(const std::string& Text) {
 }  // namespace
 
 std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home) {
-  if (XdgStateHome && fs::path(*XdgStateHome).is_absolute())
-    return (fs::path(*XdgStateHome) / "picture-board/board").lexically_normal().string();
-  if (Home && fs::path(*Home).is_absolute()) return (fs::path(*Home) / ".local/state/picture-board/board").lexically_normal().string();
+  if (XdgStateHome && Utf8Path(*XdgStateHome).is_absolute())
+    return Utf8Text((Utf8Path(*XdgStateHome) / "picture-board/board").lexically_normal());
+  if (Home && Utf8Path(*Home).is_absolute())
+    return Utf8Text((Utf8Path(*Home) / ".local/state/picture-board/board").lexically_normal());
   return {};
 }
 
@@ -139,7 +141,7 @@ std::unique_ptr<TKeptPlaces> TKeptPlaces::Take(std::string& Why) {
 std::optional<TBoardState> TKeptPlaces::Read(const std::string& Folder, std::string& Why, bool& GiveUp) {
   GiveUp = false;
   std::error_code missing;
-  if (fs::symlink_status(FPath, missing).type() == fs::file_type::not_found) return std::nullopt;  // the first run
+  if (fs::symlink_status(Utf8Path(FPath), missing).type() == fs::file_type::not_found) return std::nullopt;  // the first run
   std::string error;
   std::optional<TBoardState> state;
   try {

@@ -27,7 +27,7 @@ int CommandLineError(const std::string& Error) {
 int main(int argc, char** argv) {
   UseStartingConsole();
   StartTranslations("picture-board", LocaleDirFor(GetModuleFileName(), PB_LOCALEDIR));
-  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const TCommandLine commandLine = ParseCommandLine(ProgramArguments(argc, argv));
   switch (commandLine.Action) {
     case TCommandAction::caError: return CommandLineError(commandLine.Error);
     case TCommandAction::caHelp:

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/pictures/FolderEntries.h"
+#include "platform/system/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ std::string AsciiLower(std::string Name) {
   return Name;
 }
 
-std::string Joined(const std::string& Folder, const std::string& Name) { return (fs::path(Folder) / Name).string(); }
+std::string Joined(const std::string& Folder, const std::string& Name) { return Utf8Text(Utf8Path(Folder) / Utf8Path(Name)); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/pictures/PictureFolder.h"
 
 #include "app/pictures/FolderEntries.h"
+#include "platform/system/Utf8Path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,7 @@ constexpr const char* kFolderBesideProgram = "images";
 constexpr const char* kUserFolder = "picture-board/images";  // under the user's data folder
 constexpr const char* kInstalledFolder = "../share/picture-board/images";  // from the program's folder
 
-bool Absolute(const std::optional<std::string>& Path) { return Path && fs::path(*Path).is_absolute(); }
+bool Absolute(const std::optional<std::string>& Path) { return Path && Utf8Path(*Path).is_absolute(); }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -27,9 +28,9 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string UserPictureFolder(const std::optional<std::string>& XdgDataHome, const std::optional<std::string>& Home) {
-  if (Absolute(XdgDataHome)) return (fs::path(*XdgDataHome) / kUserFolder).lexically_normal().string();
+  if (Absolute(XdgDataHome)) return Utf8Text((Utf8Path(*XdgDataHome) / kUserFolder).lexically_normal());
   // A relative HOME would make the folder depend on where the program was started.
-  if (Absolute(Home)) return (fs::path(*Home) / ".local/share" / kUserFolder).lexically_normal().string();
+  if (Absolute(Home)) return Utf8Text((Utf8Path(*Home) / ".local/share" / kUserFolder).lexically_normal());
   return {};
 }
 
@@ -37,12 +38,12 @@ std::string UserPictureFolder() { return UserPictureFolder(DataHomeFromEnvironme
 
 std::vector<TPictureFolder> PictureFolderCandidates(const TPictureFolderQuery& Query) {
   if (Query.Given) return {{TPictureSource::psGiven, *Query.Given}};
-  const fs::path exeDir = fs::path(Query.ExeName).parent_path();
+  const fs::path exeDir = Utf8Path(Query.ExeName).parent_path();
   std::vector<TPictureFolder> list;
-  list.push_back({TPictureSource::psBesideProgram, (exeDir / kFolderBesideProgram).string()});
+  list.push_back({TPictureSource::psBesideProgram, Utf8Text(exeDir / kFolderBesideProgram)});
   const std::string user = UserPictureFolder(Query.XdgDataHome, Query.Home);
   if (!user.empty()) list.push_back({TPictureSource::psUser, user});
-  list.push_back({TPictureSource::psInstalled, (exeDir / kInstalledFolder).lexically_normal().string()});
+  list.push_back({TPictureSource::psInstalled, Utf8Text((exeDir / kInstalledFolder).lexically_normal())});
   return list;
 }
 
@@ -66,7 +67,7 @@ TPictureFolderQuery PictureFolderQuery(const std::string& ExeName, const std::op
 
 bool IsFolder(const std::string& Path) {
   std::error_code ec;
-  return fs::is_directory(Path, ec);
+  return fs::is_directory(Utf8Path(Path), ec);
 }
 
 std::optional<std::string> MatchPictureName(const std::vector<std::string>& Names, const std::string& Wanted) {
@@ -79,14 +80,14 @@ std::optional<std::string> MatchPictureName(const std::vector<std::string>& Name
 }
 
 std::string PicturePath(const std::string& Folder, const std::string& Name) {
-  const std::string exact = (fs::path(Folder) / Name).string();
+  const std::string exact = Utf8Text(Utf8Path(Folder) / Utf8Path(Name));
   std::error_code ec;
   // The usual case costs one look-up; the folder is listed only when the exact name is not there.
-  if (fs::exists(exact, ec)) return exact;
+  if (fs::exists(Utf8Path(exact), ec)) return exact;
   std::vector<std::string> names;
-  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_directory(ec)) names.push_back(it->path().filename().string());
+  for (fs::directory_iterator it(Utf8Path(Folder), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec)) names.push_back(Utf8Text(it->path().filename()));
   }
   const std::optional<std::string> match = MatchPictureName(names, Name);
-  return match ? (fs::path(Folder) / *match).string() : exact;
+  return match ? Utf8Text(Utf8Path(Folder) / Utf8Path(*match)) : exact;
 }

@@ -8,6 +8,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "platform/system/Translate.h"
 #include "platform/system/windows/WideText.h"
+#include "platform/system/Utf8Path.h"
 
 // Last: its macros would clash with the platform's own names.
 #include <windows.h>
@@ -45,7 +46,7 @@ constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 std::string BoardStatePath() { return BoardStatePath(Variable(L"LOCALAPPDATA"), HomeFromEnvironment()); }
 
 bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error) {
-  const fs::path path = fs::u8path(Path);
+  const fs::path path = Utf8Path(Path);
   if (!MakeFolders(path.parent_path(), Error)) return false;
   // Path.new-XXXXXX, as on Linux, so that leftovers are found by the same rule.
   std::random_device random;
@@ -88,7 +89,7 @@ bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::stri
 
 std::unique_ptr<TBoardStateLock> TBoardStateLock::Take(const std::string& Path, bool& Busy, std::string& Error) {
   Busy = false;
-  if (!MakeFolders(fs::u8path(Path).parent_path(), Error)) return nullptr;
+  if (!MakeFolders(Utf8Path(Path).parent_path(), Error)) return nullptr;
   const std::wstring name = Widen(Path + ".lock");
   // A link put there must not make the board create or lock a file elsewhere.
   const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -116,7 +117,7 @@ std::unique_ptr<TBoardStateLock> TBoardStateLock::Take(const std::string& Path, 
 TBoardStateLock::~TBoardStateLock() { CloseHandle(reinterpret_cast<HANDLE>(FHandle)); }
 
 void RemoveWriteLeftovers(const std::string& Path) {
-  const fs::path path = fs::u8path(Path);
+  const fs::path path = Utf8Path(Path);
   const std::wstring prefix = path.filename().wstring() + L".new-";
   std::error_code ec;
   for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/system/windows/WideText.h"
+
 // Last: its macros would clash with the platform's own names.
 #include <windows.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -22,4 +25,14 @@ void UseStartingConsole() {
   SetConsoleOutputCP(CP_UTF8);
   ToConsole(STD_OUTPUT_HANDLE, stdout);
   ToConsole(STD_ERROR_HANDLE, stderr);
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  std::vector<std::string> out;
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return out;
+  for (int i = 1; i < count; ++i) out.push_back(Narrow(args[i]));
+  LocalFree(args);
+  return out;
 }

@@ -1,4 +1,5 @@
 #include "platform/system/Translate.h"
+#include "platform/system/Utf8Path.h"
 
 #include <libintl.h>
 
@@ -41,8 +42,8 @@ std::string Fill(const std::string& Text, std::initializer_list<std::string> Val
 std::string LocaleDirFor(const std::string& ExeName, const std::string& InstalledDir) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder = fs::path(ExeName).parent_path();
+  const fs::path folder = Utf8Path(ExeName).parent_path();
   for (const fs::path& candidate : {folder / "locale", folder / ".." / "share" / "locale"})
-    if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+    if (fs::is_directory(candidate, ec)) return Utf8Text(candidate.lexically_normal());
   return InstalledDir;
 }

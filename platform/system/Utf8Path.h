@@ -1,0 +1,16 @@
+// Paths are held as UTF-8 text. std::filesystem takes and gives them through char8_t, so that a folder
+// named in Cyrillic is the same folder on Windows (whose narrow functions use the ANSI code page) as on
+// Linux.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+inline std::filesystem::path Utf8Path(const std::string& Text) {
+  return std::filesystem::path(std::u8string(Text.begin(), Text.end()));
+}
+
+inline std::string Utf8Text(const std::filesystem::path& Path) {
+  const std::u8string text = Path.u8string();
+  return std::string(text.begin(), text.end());
+}
