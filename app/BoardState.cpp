@@ -13,7 +13,7 @@
 #include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
-#include "platform/system/Utf8Path.h"
+#include "app/pictures/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

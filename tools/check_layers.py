@@ -30,7 +30,7 @@ LAYERS = {
     "platform/ui/dragdrop": ["platform/ui/core"],
     "platform/ui/dialogs": ["platform/ui/core"],
     "controls": ["platform/ui/streaming"],
-    "app/pictures": ["=platform/system"],
+    "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
     "app": ["controls", "app/pictures", "platform/ui/menus", "platform/ui/dragdrop", "platform/ui/dialogs",
             "platform/audio", "=platform/backend/sdl"],

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/pictures/FolderEntries.h"
-#include "platform/system/Utf8Path.h"
+#include "app/pictures/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "app/pictures/PictureFolder.h"
 
 #include "app/pictures/FolderEntries.h"
-#include "platform/system/Utf8Path.h"
+#include "app/pictures/Utf8Path.h"
 
 #include <algorithm>
 #include <cstdlib>

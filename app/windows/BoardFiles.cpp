@@ -8,7 +8,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "platform/system/Translate.h"
 #include "platform/system/windows/WideText.h"
-#include "platform/system/Utf8Path.h"
+#include "app/pictures/Utf8Path.h"
 
 // Last: its macros would clash with the platform's own names.
 #include <windows.h>

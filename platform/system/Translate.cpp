@@ -1,5 +1,4 @@
 #include "platform/system/Translate.h"
-#include "platform/system/Utf8Path.h"
 
 #include <libintl.h>
 
@@ -42,8 +41,12 @@ std::string Fill(const std::string& Text, std::initializer_list<std::string> Val
 std::string LocaleDirFor(const std::string& ExeName, const std::string& InstalledDir) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder = Utf8Path(ExeName).parent_path();
+  // Through char8_t: the name is UTF-8 whatever the system's own narrow encoding (Windows' ANSI code page).
+  const fs::path folder = fs::path(std::u8string(ExeName.begin(), ExeName.end())).parent_path();
   for (const fs::path& candidate : {folder / "locale", folder / ".." / "share" / "locale"})
-    if (fs::is_directory(candidate, ec)) return Utf8Text(candidate.lexically_normal());
+    if (fs::is_directory(candidate, ec)) {
+      const std::u8string found = candidate.lexically_normal().u8string();
+      return std::string(found.begin(), found.end());
+    }
   return InstalledDir;
 }
