@@ -74,6 +74,27 @@ windows() {
   ls -l build-win/picture-board.exe
 }
 
+# The Windows program under Wine in virtual X servers: what only Windows' side has (tests/windows), and
+# the Linux end-to-end modules through the same launcher, which runs the .exe as the Linux program runs.
+wine_tests() {
+  export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export PB_LINUX_PROGRAM="$PWD/build/picture-board"
+  cp tests/windows/picture-board-wine build-win/
+  # A prefix of our own, made once.
+  [ -e "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot -i >/dev/null 2>&1
+  local status=0 wine=build-win/picture-board-wine
+  python3 tests/windows/test_wine.py "$wine" || status=1
+  for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
+  # Not the second board: Wine stacks its windows itself, so the test cannot raise the first one again.
+  python3 tests/e2e/test_parents.py "$wine" Parents.test_shift_ctrl_escape_ends_the_board \
+    Parents.test_the_lock_keeps_the_window_until_shift_ctrl_escape_is_held Parents.test_letting_go_calls_the_countdown_off \
+    Parents.test_a_locked_board_comes_back_when_minimised Parents.test_f11_fills_the_screen_and_gives_the_window_back \
+    Parents.test_home_deals_the_pictures_again Parents.test_raise_brings_a_pressed_picture_to_the_top \
+    Parents.test_remember_keeps_the_places_between_runs || status=1
+  wineserver -k 2>/dev/null || true
+  return $status
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -101,6 +122,10 @@ case "${1:-}" in
     mkdir -p build-fuzz/corpus
     ./build-fuzz/fuzz/bmp_fuzz -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+    # The Windows program: built from Debian's sources, tried under Wine.
+    install_missing "${windows_packages[@]}"
+    windows
+    wine_tests
     ;;
   package)
     install_missing

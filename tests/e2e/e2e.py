@@ -25,6 +25,7 @@ import collections
 import ctypes
 import ctypes.util
 import functools
+import getpass
 import os
 import re
 import select
@@ -876,6 +877,12 @@ class Sandbox:
         catalogs = os.path.join(os.path.dirname(os.path.abspath(exe)), "locale")
         if os.path.isdir(catalogs):
             shutil.copytree(catalogs, os.path.join(self.dir, "locale"))
+        # The Windows program run through its launcher: the executable and the faces it carries.
+        beside = os.path.dirname(os.path.abspath(exe))
+        if os.path.isfile(os.path.join(beside, "picture-board.exe")):
+            shutil.copy2(os.path.join(beside, "picture-board.exe"), self.dir)
+            if os.path.isdir(os.path.join(beside, "fonts")):
+                shutil.copytree(os.path.join(beside, "fonts"), os.path.join(self.dir, "fonts"))
 
     def image(self, name):
         return os.path.join(self.images, name)
@@ -942,13 +949,38 @@ class TestCase(unittest.TestCase):
             raise WaitTimeout("%s; %s; the last capture is %s" % (e, "; ".join(last["wrong"]), path)) from None
 
 
+# The program under test is the Windows one, run under Wine through its launcher.
+WINDOWS = False
+
+
+def windows_path(path):
+    """A Linux path as the Windows program under Wine names it (Wine's drive Z: is the root)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def state_place(testcase):
+    """Where the program keeps its state (--remember) in this test, emptied now and after it: the
+    environment to start it with, and the folder its picture-board folder goes in. Linux: a new
+    XDG_STATE_HOME. Wine sets %LOCALAPPDATA% itself, to the prefix's own folder."""
+    if WINDOWS:
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "AppData", "Local")
+        ours = os.path.join(folder, "picture-board")
+        shutil.rmtree(ours, ignore_errors=True)
+        testcase.addCleanup(shutil.rmtree, ours, True)
+        return {}, folder
+    folder = tempfile.mkdtemp(prefix="pb-e2e-state-")
+    testcase.addCleanup(shutil.rmtree, folder, True)
+    return {"XDG_STATE_HOME": folder}, folder
+
+
 def main():
     """Entry point of a test module: takes the executable from the command line, then runs unittest."""
-    global EXE
+    global EXE, WINDOWS
     if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.stderr.write("usage: python3 %s <picture-board executable> [unittest arguments]\n" % sys.argv[0])
         sys.exit(2)
     EXE = os.path.abspath(sys.argv[1])
+    WINDOWS = os.path.basename(EXE) == "picture-board-wine"
     if not os.access(EXE, os.X_OK):
         sys.stderr.write("not an executable: %s\n" % EXE)
         sys.exit(2)

@@ -123,9 +123,7 @@ class Parents(e2e.BoardTestCase):
                 self.app.stop()
 
     def test_remember_keeps_the_places_between_runs(self):
-        state = tempfile.mkdtemp(prefix="pb-e2e-state-")
-        self.addCleanup(lambda: __import__("shutil").rmtree(state, ignore_errors=True))
-        env = {"XDG_STATE_HOME": state}
+        env, state = e2e.state_place(self)
         box = self.sandbox()
         glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
 
@@ -173,9 +171,7 @@ class Parents(e2e.BoardTestCase):
                 self.app.stop()
 
     def test_a_second_board_does_not_write_over_the_first_ones_places(self):
-        state = tempfile.mkdtemp(prefix="pb-e2e-state-")
-        self.addCleanup(lambda: __import__("shutil").rmtree(state, ignore_errors=True))
-        env = {"XDG_STATE_HOME": state}
+        env, state = e2e.state_place(self)
         saved = os.path.join(state, "picture-board", "board")
         box = self.sandbox()
         glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}

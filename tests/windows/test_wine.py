@@ -1,0 +1,118 @@
+"""The Windows program as Windows sees its file, and under Wine in a virtual X server what the Linux tests do
+not cover: the same first frame as the Linux program, a picture folder named in Cyrillic, --scale 2, its help
+on the console. The board's behaviour itself is tried by the Linux end-to-end modules run through the same
+launcher (build.sh test).
+
+Usage: python3 tests/windows/test_wine.py build-win/picture-board-wine [unittest arguments]
+with WINEPREFIX set, and PB_LINUX_PROGRAM naming the Linux build's picture-board.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import e2e  # noqa: E402
+
+MAIN_CAPTION = e2e.MAIN_CAPTION
+# What a Windows program may need beside Windows itself: none of its own DLLs, no C++ or GCC runtime.
+SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "oleaut32.dll", "setupapi.dll",
+               "shell32.dll", "shlwapi.dll", "user32.dll", "version.dll", "winmm.dll", "msvcrt.dll", "ole32.dll",
+               "comdlg32.dll", "winspool.drv", "uuid.dll", "dinput8.dll"}
+
+
+def exe_path():
+    return os.path.join(os.path.dirname(e2e.EXE), "picture-board.exe")
+
+
+def tool(*args):
+    return subprocess.run(list(args), capture_output=True, check=True).stdout
+
+
+class WindowsFile(e2e.TestCase):
+    def test_a_windowed_program_that_needs_only_windows_itself(self):
+        headers = tool("x86_64-w64-mingw32-objdump", "-p", exe_path()).decode(errors="replace")
+        self.assertIn("pei-x86-64", headers)
+        self.assertRegex(headers, r"Subsystem\s+00000002\s+\(Windows GUI\)")
+        dlls = {m.lower() for m in re.findall(r"DLL Name: (\S+)", headers)}
+        self.assertTrue(dlls)
+        self.assertLessEqual(dlls, SYSTEM_DLLS, "DLLs beyond Windows' own: %s" % (dlls - SYSTEM_DLLS))
+
+    def test_its_manifest_icon_group_and_version(self):
+        listing = tool("wrestool", "-l", exe_path()).decode()
+        self.assertIn("--type=14 --name='MAINICON'", listing)
+        manifest = tool("wrestool", "-x", "--raw", "--type=24", exe_path()).decode()
+        for wanted in ('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
+                       'level="asInvoker" uiAccess="false"', "PerMonitorV2", "<activeCodePage", ">UTF-8<"):
+            self.assertIn(wanted, manifest)
+        # Every size of the board's own icon, up to 256.
+        folder = tempfile.mkdtemp(prefix="pb-win-icon-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        ico = os.path.join(folder, "board.ico")
+        with open(ico, "wb") as f:
+            f.write(tool("wrestool", "-x", "--type=14", "--name=MAINICON", exe_path()))
+        sizes = {int(w) for w in re.findall(r"--width=(\d+)", tool("icotool", "-l", ico).decode())}
+        self.assertEqual(sizes, {16, 24, 32, 48, 64, 128, 256})
+        version = tool("wrestool", "-x", "--raw", "--type=16", exe_path()).decode("utf-16-le", errors="replace")
+        for wanted in ("Picture Board", "1.0.0", "MIT"):
+            self.assertIn(wanted, version)
+
+
+class UnderWine(e2e.BoardTestCase):
+    def test_the_first_frame_is_the_linux_programs_to_the_pixel(self):
+        linux = os.environ.get("PB_LINUX_PROGRAM")
+        if not linux:
+            self.fail("PB_LINUX_PROGRAM names no Linux picture-board to compare with")
+        frames = {}
+        for name, exe in (("linux", linux), ("windows", None)):
+            box = e2e.Sandbox(exe or e2e.EXE)
+            self.addCleanup(box.remove)
+            app = self.start_app(box.exe)
+            win = self.wait_window(MAIN_CAPTION)
+            self.assertEqual((win.geometry().width, win.geometry().height), (896, 597), name)
+            win.move_pointer(*e2e.AWAY)
+            glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
+            frames[name] = self.wait_board(win, glyphs, "the %s program's board at rest" % name)
+            app.stop()
+            win.wait_gone()
+        self.assertEqual(frames["windows"].data, frames["linux"].data)
+
+    def test_a_picture_folder_named_in_cyrillic(self):
+        box = self.sandbox()
+        named = os.path.join(box.dir, "Картинки за Дара")
+        shutil.copytree(box.images, named)
+        self.app = self.start_app(box.exe, args=["--images", e2e.windows_path(named)])
+        win = self.wait_window(MAIN_CAPTION)
+        win.move_pointer(*e2e.AWAY)
+        glyphs = {n: e2e.read_bmp(box.image("%d.bmp" % n)) for n in range(1, e2e.PICTURES + 1)}
+        self.wait_board(win, glyphs, "the board from the Cyrillic folder")
+        self.app.stop()
+        # An empty one is a folder all the same: the board starts and names the missing picture in it.
+        empty = os.path.join(box.dir, "Празна")
+        os.mkdir(empty)
+        self.app = self.start_app(box.exe, args=["--images", e2e.windows_path(empty)])
+        boxes = e2e.wait_for(lambda: [w for w in self.x.find_windows(None, "^VOLP ET", True)
+                                      if w.geometry().width < 896], what="the missing-picture box")
+        self.assertTrue(self.app.running, self.app.describe())
+        self.assertLess(boxes[0].geometry().height, 200)
+
+    def test_scale_2_doubles_the_window(self):
+        self.app = self.start_app(self.sandbox().exe, args=["--scale", "2"])
+        win = self.wait_window(MAIN_CAPTION)
+        e2e.wait_for(lambda: (win.geometry().width, win.geometry().height) == (1792, 1194),
+                     what="a window of 1792 x 1194")
+
+    def test_its_help_on_the_console_it_was_started_from(self):
+        app = self.start_app(args=["--help"])
+        self.assertEqual(app.wait(), 0, app.describe())
+        self.assertIn("--images", app.output())
+        app = self.start_app(args=["--no-such-option"])
+        self.assertEqual(app.wait(), 2, app.describe())
+        self.assertIn("--help", app.output())
+
+
+if __name__ == "__main__":
+    e2e.main()
