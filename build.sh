@@ -71,7 +71,11 @@ windows() {
   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" -DPB_WIN_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_WERROR=ON -DPB_WIN_ICON="$PWD/build-win/picture-board.ico" >/dev/null
   cmake --build build-win -j2
-  ls -l build-win/picture-board.exe
+  # The installer and the zip for a USB stick.
+  rm -f build-win/picture-board-*-win64.*
+  cpack --config build-win/CPackConfig.cmake -B "$PWD/build-win" >/dev/null
+  rm -rf build-win/_CPack_Packages
+  ls -l build-win/picture-board.exe build-win/picture-board-*-win64.exe build-win/picture-board-*-win64.zip
 }
 
 # The Windows program under Wine in virtual X servers: what only Windows' side has (tests/windows), and
@@ -84,6 +88,7 @@ wine_tests() {
   [ -e "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot -i >/dev/null 2>&1
   local status=0 wine=build-win/picture-board-wine
   python3 tests/windows/test_wine.py "$wine" || status=1
+  python3 tests/windows/test_installer.py "$wine" || status=1
   for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
   # Not the second board: Wine stacks its windows itself, so the test cannot raise the first one again.
   python3 tests/e2e/test_parents.py "$wine" Parents.test_shift_ctrl_escape_ends_the_board \
