@@ -81,7 +81,9 @@ class Installer(e2e.TestCase):
         e2e.wait_for(lambda: not os.path.exists(program_dir), 60, "the program's folder removed")
         e2e.wait_for(lambda: not os.path.exists(menu_dir), 10, "the Start-menu entry removed")
         self.assertFalse(self.registry_has(UNINSTALL_KEY))
-        self.assertEqual(files_under(home) - before, set(), "left behind")
+        # %LOCALAPPDATA%\Programs is Windows' own folder for per-user programs (the installer makes it on a
+        # new profile): not ours to remove.
+        self.assertEqual(files_under(home) - before - {os.path.join(*PROGRAMS[:-1])}, set(), "left behind")
 
 
 if __name__ == "__main__":
