@@ -73,6 +73,15 @@ std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const
 }
 
 
+std::string AsideName(const std::string& Path, int N) {
+  std::string aside = Path + ".damaged";
+  if (N > 1) {
+    aside += '-';
+    aside += std::to_string(N);
+  }
+  return aside;
+}
+
 std::string FormatBoardState(const TBoardState& State) {
   std::string out = std::string(kHeader) + "\nfolder " + EscapeLine(State.Folder) + "\n";
   for (const TPicturePlace& p : State.Places) {

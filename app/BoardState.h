@@ -59,6 +59,8 @@ void RemoveWriteLeftovers(const std::string& Path);
 // Moves a plain file that cannot be used out of the way, to Path.damaged (or Path.damaged-2 ...), never
 // over another file. The new name, or empty with Error.
 std::string SetAside(const std::string& Path, std::string& Error);
+// The N-th name SetAside tries: Path.damaged, then Path.damaged-2 ...
+std::string AsideName(const std::string& Path, int N);
 
 // Writes Bytes to Path through a file beside it that is renamed over it, making the folders above;
 // false with Error when that cannot be done.

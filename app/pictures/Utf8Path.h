@@ -1,6 +1,6 @@
-// Paths are held as UTF-8 text (the standard library alone, so the picture tool shares it). std::filesystem takes and gives them through char8_t, so that a folder
+// Paths are held as UTF-8 text. std::filesystem takes and gives them through char8_t, so that a folder
 // named in Cyrillic is the same folder on Windows (whose narrow functions use the ANSI code page) as on
-// Linux.
+// Linux. The standard library alone, so that the picture tool shares it.
 #pragma once
 
 #include <filesystem>

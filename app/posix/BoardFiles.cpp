@@ -110,11 +110,7 @@ std::string SetAside(const std::string& Path, std::string& Error) {
     return {};
   }
   for (int n = 1; n <= 100; ++n) {
-    std::string aside = Path + ".damaged";
-    if (n > 1) {
-      aside += '-';
-      aside += std::to_string(n);
-    }
+    const std::string aside = AsideName(Path, n);
     // A hard link never replaces what is there; the old name goes only once the new one holds the file.
     if (::link(Path.c_str(), aside.c_str()) == 0) {
       ::unlink(Path.c_str());

@@ -134,11 +134,7 @@ std::string SetAside(const std::string& Path, std::string& Error) {
     return {};
   }
   for (int n = 1; n <= 100; ++n) {
-    std::string aside = Path + ".damaged";
-    if (n > 1) {
-      aside += '-';
-      aside += std::to_string(n);
-    }
+    const std::string aside = AsideName(Path, n);
     // Without MOVEFILE_REPLACE_EXISTING a move never replaces what is there.
     if (MoveFileExW(Widen(Path).c_str(), Widen(aside).c_str(), MOVEFILE_WRITE_THROUGH)) return aside;
     const DWORD error = GetLastError();
