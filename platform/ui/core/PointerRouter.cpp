@@ -141,6 +141,11 @@ void TPointerRouter::ControlRemoved(TControl* Control) {
   if (IsWithin(FCapture, Control)) FCapture = nullptr;
   if (IsWithin(FHover, Control)) FHover = nullptr;
   if (IsWithin(FDelivering, Control)) FDelivering = nullptr;
+  // The last hit test may have found it: test again next time.
+  if (IsWithin(FHit, Control)) {
+    FHit = nullptr;
+    FHitGeneration = 0;
+  }
   for (auto& [finger, held] : FTouches)
     if (IsWithin(held, Control)) held = nullptr;
   std::erase_if(FPinches, [&](const TPinch& p) { return IsWithin(p.Control, Control); });
