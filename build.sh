@@ -59,7 +59,8 @@ package() {  # extra cmake arguments...
 }
 
 # The Windows program: its libraries from Debian's sources (built once into the user's cache), its icon
-# drawn by the Linux build's own tool, then the cross-build.
+# drawn by the Linux build's own tool, then the cross-build. Arguments go to CMake (-DPB_TESTS=ON: the
+# unit tests too, to run under Wine).
 windows() {
   local deps icon=build-win/icon
   deps=$(tools/windows/deps.sh)
@@ -69,7 +70,7 @@ windows() {
   ./build/packaging/picture-board-icons "$icon" board 16 24 32 48 64 128 256
   icotool -c -o build-win/picture-board.ico $(for s in 16 24 32 48 64 128 256; do echo "$icon/${s}x$s/apps/board.png"; done)
   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" -DPB_WIN_DEPS="$deps" \
-    -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_WERROR=ON -DPB_WIN_ICON="$PWD/build-win/picture-board.ico" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_WERROR=ON -DPB_WIN_ICON="$PWD/build-win/picture-board.ico" "$@" >/dev/null
   cmake --build build-win -j2
   # The installer and the zip for a USB stick.
   rm -f build-win/picture-board-*-win64.*
@@ -87,6 +88,10 @@ wine_tests() {
   # A prefix of our own, made once.
   [ -e "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot -i >/dev/null 2>&1
   local status=0 wine=build-win/picture-board-wine
+  # One Wine server for the whole run: each test program would otherwise start one of its own.
+  wineserver -p
+  # The unit tests, cross-built, each program under Wine.
+  (cd build-win && ctest --output-on-failure -j2 -L unit) || status=1
   python3 tests/windows/test_wine.py "$wine" || status=1
   python3 tests/windows/test_installer.py "$wine" || status=1
   for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
@@ -129,7 +134,7 @@ case "${1:-}" in
       -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
     # The Windows program: built from Debian's sources, tried under Wine.
     install_missing "${windows_packages[@]}"
-    windows
+    windows -DPB_TESTS=ON
     wine_tests
     ;;
   package)

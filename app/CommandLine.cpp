@@ -35,6 +35,13 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+bool TakesArgument(int Value) {
+  for (const option& o : kOptions) {
+    if (o.val == Value) return o.has_arg != no_argument;
+  }
+  return false;
+}
+
 std::string LongName(int Value) {
   for (const option& o : kOptions) {
     if (o.val == Value) return std::string("--") + o.name;
@@ -126,8 +133,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
         if (optind < argc) return Failed(Fill(Tr("unexpected argument '{}'"), {argv[static_cast<size_t>(optind)]}));
         result.Action = TCommandAction::caVersion;
         return result;
-      case ':': return Failed(Fill(Tr("option '{}' needs an argument"), {LongName(optopt)}));
+      // Windows' getopt_long answers ':' for an argument given to an option that takes none as well.
+      case ':':
       default:  // '?'
+        if (optopt >= kImages && TakesArgument(optopt) && c == ':')
+          return Failed(Fill(Tr("option '{}' needs an argument"), {LongName(optopt)}));
         if (optopt >= kImages) return Failed(Fill(Tr("option '{}' takes no argument"), {LongName(optopt)}));
         if (optopt != 0) return Failed(Fill(Tr("unknown option '{}'"), {std::string("-") + static_cast<char>(optopt)}));
         // An unknown or ambiguous long option: getopt has stepped past it.

@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Environment.h"
+
 namespace fs = std::filesystem;
+using testenv::Native;
 
 namespace {
 
@@ -82,10 +85,10 @@ TEST(BoardState, RefusesWhatCannotBeTrusted) {
 }
 
 TEST(BoardState, ThePathFollowsTheStateFolderOfTheBaseDirectoryRules) {
-  EXPECT_EQ(BoardStatePath(std::string("/x/state"), std::string("/home/ana")), "/x/state/picture-board/board");
-  EXPECT_EQ(BoardStatePath(std::string("relative"), std::string("/home/ana")),
-            "/home/ana/.local/state/picture-board/board");
-  EXPECT_EQ(BoardStatePath(std::nullopt, std::string("/home/ana")), "/home/ana/.local/state/picture-board/board");
+  EXPECT_EQ(BoardStatePath(Native("/x/state"), Native("/home/ana")), Native("/x/state/picture-board/board"));
+  EXPECT_EQ(BoardStatePath(std::string("relative"), Native("/home/ana")),
+            Native("/home/ana/.local/state/picture-board/board"));
+  EXPECT_EQ(BoardStatePath(std::nullopt, Native("/home/ana")), Native("/home/ana/.local/state/picture-board/board"));
   EXPECT_EQ(BoardStatePath(std::string(""), std::nullopt), "");
   // A relative home would put the file under whatever folder the board was started in.
   EXPECT_EQ(BoardStatePath(std::nullopt, std::string("home/ana")), "");
@@ -99,9 +102,8 @@ TEST(BoardState, AWriteLeavesTheWholeFileAndNothingBeside) {
   std::string error;
   ASSERT_TRUE(WriteFileWhole(path, "first\n", error)) << error;
   ASSERT_TRUE(WriteFileWhole(path, "second\n", error)) << error;
-  std::ifstream in(path);
   std::stringstream text;
-  text << in.rdbuf();
+  text << std::ifstream(path).rdbuf();  // closed at once: Windows removes no open file
   EXPECT_EQ(text.str(), "second\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "picture-board"), fs::directory_iterator()), 1);
   // A folder where the file should be: refused, said why.
@@ -143,12 +145,14 @@ TEST_F(BoardStateFolder, OneBoardAtATimeHoldsTheFile) {
   EXPECT_TRUE(busy);
   first.reset();
   EXPECT_NE(TBoardStateLock::Take(Path, busy, error), nullptr) << error;
+#ifndef _WIN32  // there, making a link needs a right a family's account does not have
   // A link put where the lock goes is not followed.
   fs::remove(Path + ".lock");
   fs::create_symlink(Dir / "elsewhere", Path + ".lock");
   EXPECT_EQ(TBoardStateLock::Take(Path, busy, error), nullptr);
   EXPECT_FALSE(busy);
   EXPECT_FALSE(fs::exists(Dir / "elsewhere"));
+#endif
 }
 
 TEST_F(BoardStateFolder, OnlyTheLeftoversOfWritesAreRemoved) {

@@ -29,6 +29,19 @@ class FolderListingTest : public ::testing::Test {
 };
 
 TEST_F(FolderListingTest, AnswersAsTheFileSystemDoes) {
+#ifdef _WIN32
+  // Names differing only in case are one file there; the listing gives the name as it is stored.
+  File("1.BMP");
+  File("2.bmp");
+  fs::create_directory(Dir / "3.TXT");
+  struct TCase {
+    std::string Name, Path;
+    bool IsFile;
+  };
+  const TCase cases[] = {
+      {"1.bmp", "1.BMP", true}, {"2.bmp", "2.bmp", true}, {"3.txt", "3.TXT", false}, {"7.mp3", "7.mp3", false},
+  };
+#else
   File("1.bmp");
   File("1.BMP");
   File("2.Bmp");
@@ -49,14 +62,23 @@ TEST_F(FolderListingTest, AnswersAsTheFileSystemDoes) {
       {"4.ogg", "4.ogg", false}, {"5.wav", "5.wav", false}, {"6.wav", "6.Wav", true},
       {"7.mp3", "7.mp3", false}, {"8.\xC3\xB6gg", "8.\xC3\xB6gg", false},
   };
+#endif
   const TFolderListing listing(Dir.string());
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = (Dir / c.Path).string();
+#ifdef _WIN32
+    // Any spelling opens a file there: which file it names is what counts.
+    EXPECT_EQ(listing.File(c.Name).has_value(), c.IsFile);
+    if (c.IsFile) {
+      EXPECT_TRUE(fs::equivalent(*listing.File(c.Name), path));
+    }
+#else
     EXPECT_EQ(listing.Path(c.Name), path);
     EXPECT_EQ(listing.File(c.Name), c.IsFile ? std::optional<std::string>(path) : std::nullopt);
-    // What the board asked name by name before.
     EXPECT_EQ(listing.Path(c.Name), PicturePath(Dir.string(), c.Name));
+#endif
+    // What the board asked name by name before.
     EXPECT_EQ(listing.File(c.Name).has_value(), FileExists(PicturePath(Dir.string(), c.Name)));
   }
 }

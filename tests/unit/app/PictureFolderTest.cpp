@@ -1,6 +1,7 @@
 #include "app/pictures/PictureFolder.h"
 
 #include "app/Program.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using S = TPictureSource;
+using testenv::Native;
 
 // A program lying in <root>/prefix/bin, with each folder the lookup may try made on request.
 class PictureFolderTest : public ::testing::Test {
@@ -72,7 +74,7 @@ TEST_F(PictureFolderTest, TheFirstFolderThatExistsWins) {
     const TPictureFolder got =
         ChoosePictureFolder(Query(c.XdgSet ? std::optional(P("xdg")) : std::nullopt), IsFolder);
     EXPECT_EQ(got.Source, c.Source);
-    EXPECT_EQ(got.Path, P(c.Folder));
+    EXPECT_EQ(fs::path(got.Path), fs::path(P(c.Folder)));
   }
 }
 
@@ -84,9 +86,9 @@ TEST_F(PictureFolderTest, AFolderWithoutPictureOneIsPassedOver) {
   fs::create_directories(Root / installed);
   std::ofstream(Root / installed / "1.bmp") << "x";
   std::ofstream(Root / user / "notes.txt") << "x";
-  EXPECT_EQ(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path, P(installed));
+  EXPECT_EQ(fs::path(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path), fs::path(P(installed)));
   std::ofstream(Root / user / "1.BMP") << "x";  // in capitals, as from a Windows folder
-  EXPECT_EQ(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path, P(user));
+  EXPECT_EQ(fs::path(ChoosePictureFolder(Query(std::nullopt), HoldsFirstPicture).Path), fs::path(P(user)));
   TPictureFolderQuery given = Query(std::nullopt);
   given.Given = P("prefix");  // holds no pictures at all
   EXPECT_EQ(ChoosePictureFolder(given, HoldsFirstPicture).Path, P("prefix"));
@@ -114,18 +116,18 @@ TEST(UserPictureFolder, FollowsTheBaseDirectoryRules) {
     std::string Folder;
   };
   const TCase cases[] = {
-      {"/data", "/home/u", "/data/picture-board/images"},
-      {"/data/", "/home/u", "/data/picture-board/images"},
-      {std::nullopt, "/home/u", "/home/u/.local/share/picture-board/images"},
-      {"", "/home/u", "/home/u/.local/share/picture-board/images"},        // empty counts as unset
-      {"data", "/home/u", "/home/u/.local/share/picture-board/images"},    // relative: ignored
-      {"/data", std::nullopt, "/data/picture-board/images"},
+      {Native("/data"), Native("/home/u"), Native("/data/picture-board/images")},
+      {Native("/data/"), Native("/home/u"), Native("/data/picture-board/images")},
+      {std::nullopt, Native("/home/u"), Native("/home/u/.local/share/picture-board/images")},
+      {"", Native("/home/u"), Native("/home/u/.local/share/picture-board/images")},        // empty counts as unset
+      {"data", Native("/home/u"), Native("/home/u/.local/share/picture-board/images")},    // relative: ignored
+      {Native("/data"), std::nullopt, Native("/data/picture-board/images")},
       {std::nullopt, std::nullopt, ""},
       {std::nullopt, "", ""},
       // A relative home names no place either: the folder would follow wherever the program starts.
       {std::nullopt, "home/u", ""},
       {"data", "./u", ""},
-      {"/data", "u", "/data/picture-board/images"},
+      {Native("/data"), "u", Native("/data/picture-board/images")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Xdg.value_or("(unset)") + " " + c.Home.value_or("(unset)"));
@@ -135,13 +137,13 @@ TEST(UserPictureFolder, FollowsTheBaseDirectoryRules) {
 
 TEST(PictureFolderCandidates, InstalledPicturesLieBesideTheProgramsFolder) {
   TPictureFolderQuery q;
-  q.ExeName = "/usr/bin/picture-board";
-  q.Home = "/home/u";
+  q.ExeName = Native("/usr/bin/picture-board");
+  q.Home = Native("/home/u");
   const std::vector<TPictureFolder> c = PictureFolderCandidates(q);
   ASSERT_EQ(c.size(), 3u);
-  EXPECT_EQ(c[0].Path, "/usr/bin/images");
-  EXPECT_EQ(c[1].Path, "/home/u/.local/share/picture-board/images");
-  EXPECT_EQ(c[2].Path, "/usr/share/picture-board/images");
+  EXPECT_EQ(fs::path(c[0].Path), fs::path(Native("/usr/bin/images")));
+  EXPECT_EQ(c[1].Path, Native("/home/u/.local/share/picture-board/images"));
+  EXPECT_EQ(c[2].Path, Native("/usr/share/picture-board/images"));
   q.Home.reset();  // no home folder known: no user folder to try
   EXPECT_EQ(PictureFolderCandidates(q).size(), 2u);
 }
@@ -173,7 +175,12 @@ TEST_F(PictureFolderTest, PicturePathFindsTheFileWhateverItsCase) {
   std::ofstream(dir / "2.bmp") << "x";
   std::ofstream(dir / "2.BMP") << "x";
   fs::create_directories(dir / "3.BMP");  // a folder is never the picture
+#ifdef _WIN32
+  // The file system ignores the case of names: any spelling opens the picture.
+  EXPECT_TRUE(fs::equivalent(PicturePath(dir.string(), "1.bmp"), dir / "1.BMP"));
+#else
   EXPECT_EQ(PicturePath(dir.string(), "1.bmp"), (dir / "1.BMP").string());
+#endif
   EXPECT_EQ(PicturePath(dir.string(), "2.bmp"), (dir / "2.bmp").string());
   EXPECT_EQ(PicturePath(dir.string(), "3.bmp"), (dir / "3.bmp").string());
   EXPECT_EQ(PicturePath((Root / "none").string(), "1.bmp"), (Root / "none" / "1.bmp").string());

@@ -1,7 +1,9 @@
 // Pictures that say their name: a press plays the picture's sound, a key's click too, a drag does not
 // play it again; a word under the picture; a set without either is the board as before.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -207,7 +209,11 @@ TEST_F(SoundsAndWords, QuietOpensNoSoundOutput) {
 
 // A word "file" that is a pipe would stop the start-up for good if it were read as a file.
 TEST_F(SoundsAndWords, AWordThatIsNotAPlainFileIsLeftOut) {
+#ifdef _WIN32
+  fs::create_directory(Image("20.txt"));  // Windows keeps no pipes among files
+#else
   ASSERT_EQ(::mkfifo(Image("20.txt").c_str(), 0600), 0);
+#endif
   fs::create_directory(Image("19.txt"));
   Start();
   EXPECT_EQ(Picture(20)->Caption(), "");
@@ -314,7 +320,11 @@ TEST_F(SoundsAndWords, ASoundThatDoesNotFitIsNamedWithWhatItNeeds) {
 
 // A pipe in place of a sound would never end a read: it is named, and the board goes on.
 TEST_F(SoundsAndWords, APipeForASoundIsNamedOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no pipes among files";
+#else
   ASSERT_EQ(::mkfifo(Image("3.ogg").c_str(), 0600), 0);
+#endif
   WriteWav(Image("5.wav"), 5000, 480);
   testing::internal::CaptureStderr();
   Start();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "controls/VOLPDesignButton.h"
+#include "support/Environment.h"
 #include "support/HeadlessApp.h"
 #include "support/InputEvents.h"
 
@@ -139,24 +139,6 @@ TEST_F(StartUpTest, PicturesWrittenInCapitalsCount) {
   EXPECT_EQ(Button(11)->Glyph()->Width(), 236);
 }
 
-// The environment variable for one test, restored afterwards.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* Name, const std::string& Value) : FName(Name) {
-    if (const char* old = std::getenv(Name)) FOld = old;
-    ::setenv(Name, Value.c_str(), 1);
-  }
-  ~TScopedEnv() {
-    if (FOld)
-      ::setenv(FName, FOld->c_str(), 1);
-    else
-      ::unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
 
 TEST_F(StartUpTest, AGivenFolderIsTheOnlyOneLookedAt) {
   const fs::path given = Dir / "given";
@@ -175,7 +157,11 @@ TEST_F(StartUpTest, WithoutAFolderBesideTheProgramTheUsersOwnPicturesComeNext) {
   fs::create_directories(user.parent_path());
   fs::rename(Dir / "images", user);
   fs::remove(user / "20.bmp");
-  TScopedEnv xdg("XDG_DATA_HOME", (Dir / "data").string());
+#ifdef _WIN32
+  const testenv::TScopedEnv home("APPDATA", (Dir / "data").string().c_str());
+#else
+  const testenv::TScopedEnv home("XDG_DATA_HOME", (Dir / "data").string().c_str());
+#endif
   StartUp();
   ASSERT_EQ(App.Backend->MessageBoxes.size(), 1u);
   EXPECT_EQ(App.Backend->MessageBoxes[0].Text, "Липсва картина: " + (user / "20.bmp").string());

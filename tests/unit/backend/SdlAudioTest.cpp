@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlAudio.h"
+#include "support/Environment.h"
 
 namespace {
 
 TEST(SdlSoundConversion, EveryFormComesOutWholeAtTheOutputsRate) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testenv::SetEnv("SDL_AUDIODRIVER", "dummy");
   std::string error;
   std::unique_ptr<IAudioOutput> out = OpenSdlAudio(error);
   ASSERT_TRUE(out) << error;

@@ -1,8 +1,10 @@
 // Bitmap files put together field by field for the tests of the decoder and of loading pictures.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -91,10 +93,12 @@ struct TBmpFile {
     TBytes file(14, 0);
     file[0] = 'B';
     file[1] = 'M';
-    file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), afterHeader.begin(), afterHeader.end());
+    // Appended a byte at a time: GCC 12 at -O3 takes a range insert into this short vector for a write
+    // out of its bounds, and warns.
+    std::copy(header.begin(), header.end(), std::back_inserter(file));
+    std::copy(afterHeader.begin(), afterHeader.end(), std::back_inserter(file));
     Put32(file, kOffBitsAt, OffBits.value_or(static_cast<uint32_t>(file.size())));
-    file.insert(file.end(), Pixels.begin(), Pixels.end());
+    std::copy(Pixels.begin(), Pixels.end(), std::back_inserter(file));
     Put32(file, 2, static_cast<uint32_t>(file.size()));
     return file;
   }

@@ -1,10 +1,9 @@
 // Loading pictures from files: the memory budget all pictures share, refusing before reading or allocating
 // anything large, and pixels decoded in place into mapped memory.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PixelMemory.h"
 #include "platform/system/SysUtils.h"
+#include "ProcessProbes.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ constexpr uint64_t MiB = 1024 * KiB;
 class PictureFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pb-pictures-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    FDir = pattern;
+    FDir = testenv::NewTempFolder("pb-pictures").string();
   }
   void TearDown() override {
     SetPixelBudget(0);
@@ -50,7 +49,7 @@ class PictureFilesTest : public testing::Test {
   // A file of Size bytes that starts with Head and holds nothing on disk after it.
   std::string WriteSparse(const std::string& Name, const TBytes& Head, uint64_t Size) {
     const std::string path = Write(Name, Head);
-    EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(Size)), 0);
+    std::filesystem::resize_file(path, Size);
     return path;
   }
 
@@ -70,29 +69,6 @@ TBytes EmptyRle8(int32_t Width, int32_t Height) {
 TBytes Cut(TBytes Bytes, size_t Length) {
   Bytes.resize(Length);
   return Bytes;
-}
-
-// Bytes this process has read from files so far.
-uint64_t BytesRead() {
-  std::ifstream in("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (in >> key >> value)
-    if (key == "rchar:") return value;
-  ADD_FAILURE() << "no rchar in /proc/self/io";
-  return 0;
-}
-
-// Pages of [P, P + Bytes) that are backed by memory now.
-size_t ResidentPages(const void* P, uint64_t Bytes) {
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(P) / page * page;
-  const size_t pages = (reinterpret_cast<uintptr_t>(P) + Bytes - start + page - 1) / page;
-  std::vector<unsigned char> in(pages);
-  EXPECT_EQ(mincore(reinterpret_cast<void*>(start), pages * page, in.data()), 0);
-  size_t n = 0;
-  for (unsigned char c : in) n += c & 1;
-  return n;
 }
 
 struct TBudgetCase {
@@ -207,7 +183,7 @@ TEST_F(PictureFilesTest, CompressedPicturesThatDrawLittleCostLittleMemory) {
     ASSERT_EQ(board.back()->Width(), 8192);
     resident += ResidentPages(board.back()->Bits(), 256 * MiB);
   }
-  EXPECT_LE(resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)), 4 * MiB);
+  EXPECT_LE(resident * PageSize(), 4 * MiB);
   // And what is read is black, as it should be.
   EXPECT_EQ(board.back()->Canvas()->Pixels(8191, 8191), 0);
   EXPECT_EQ(board.front()->Canvas()->Pixels(0, 0), 0);
@@ -216,7 +192,7 @@ TEST_F(PictureFilesTest, CompressedPicturesThatDrawLittleCostLittleMemory) {
 TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
   const uint64_t mapped = TPixelBuffer::MappedBytes();
   const std::string huge = WriteSparse("huge.bmp", Header24(30000, 20000), uint64_t{2} << 30);
-  const uint64_t before = BytesRead();
+  const std::optional<uint64_t> before = BytesRead();
   TBitmap b;
   try {
     b.LoadFromFile(huge);
@@ -225,11 +201,15 @@ TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
     EXPECT_NE(e.Message().find("too large"), std::string::npos) << e.Message();
     EXPECT_NE(e.Message().find(huge), std::string::npos) << e.Message();
   }
-  EXPECT_LT(BytesRead() - before, 64 * KiB);
+  if (before) {
+    EXPECT_LT(*BytesRead() - *before, 64 * KiB);
+  } else {
+    std::printf("this system does not count the bytes a process reads: only the refusal was checked\n");
+  }
   EXPECT_EQ(TPixelBuffer::MappedBytes(), mapped);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 // In a child of the test: loads File with 16 MiB of address space left; exits 3 with the message when the
 // memory is refused.
 [[noreturn]] void LoadWithLittleAddressSpaceLeft(const std::string& File) {
@@ -256,6 +236,8 @@ TEST_F(PictureFilesTest, RefusesFromTheFileSizeWithoutReadingIt) {
 TEST_F(PictureFilesTest, MemoryTheSystemRefusesIsNamedWithThePicture) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "a limit on one process's address space is a posix rlimit";
 #else
   const std::string file = WriteSparse("large.bmp", Header24(4096, 4096), 4096 * 4096 * 3 + 54);
   EXPECT_EXIT(LoadWithLittleAddressSpaceLeft(file), testing::ExitedWithCode(3),
@@ -279,7 +261,7 @@ TEST_F(PictureFilesTest, RefusesFromTheHeadersBeforeAllocating) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Name);
     const uint64_t mapped = TPixelBuffer::MappedBytes();
-    const uint64_t before = BytesRead();
+    const std::optional<uint64_t> before = BytesRead();
     TBitmap b;
     try {
       b.LoadFromFile(r.Path);
@@ -287,7 +269,11 @@ TEST_F(PictureFilesTest, RefusesFromTheHeadersBeforeAllocating) {
     } catch (const Exception& e) {
       EXPECT_NE(e.Message().find(r.Says), std::string::npos) << e.Message();
     }
-    EXPECT_LT(BytesRead() - before, 64 * KiB);
+    if (before) {
+    EXPECT_LT(*BytesRead() - *before, 64 * KiB);
+  } else {
+    std::printf("this system does not count the bytes a process reads: only the refusal was checked\n");
+  }
     EXPECT_EQ(TPixelBuffer::MappedBytes(), mapped);
     EXPECT_EQ(PixelBudgetInUse(), 0u);
   }

@@ -56,7 +56,7 @@ TEST(SysUtils, IntToStrIsPlainDecimal) {
 TEST(SysUtils, TheExecutablesPathIsAbsolute) {
   const std::string exe = GetModuleFileName();
   ASSERT_FALSE(exe.empty());
-  EXPECT_EQ(exe.front(), '/');
+  EXPECT_TRUE(fs::path(exe).is_absolute()) << exe;
   EXPECT_TRUE(FileExists(exe));
 }
 

@@ -39,9 +39,9 @@ TEST(Translate, TheCatalogsBesideTheProgramOrInItsInstallation) {
   const std::string exe = (root / "usr/bin/picture-board").string();
   EXPECT_EQ(LocaleDirFor(exe, "/usr/share/locale"), "/usr/share/locale");  // neither: the built-in place
   fs::create_directories(root / "usr/share/locale");
-  EXPECT_EQ(LocaleDirFor(exe, "/usr/share/locale"), (root / "usr/share/locale").string());
+  EXPECT_EQ(fs::path(LocaleDirFor(exe, "/usr/share/locale")), root / "usr/share/locale");
   fs::create_directories(root / "usr/bin/locale");  // a build folder
-  EXPECT_EQ(LocaleDirFor(exe, "/usr/share/locale"), (root / "usr/bin/locale").string());
+  EXPECT_EQ(fs::path(LocaleDirFor(exe, "/usr/share/locale")), root / "usr/bin/locale");
   fs::remove_all(root);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlVideo.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ class TEnvironment {
   TEnvironment& operator=(const TEnvironment&) = delete;
 
  private:
-  static void Set(const char* Name, const char* Value) {
-    if (Value) {
-      setenv(Name, Value, 1);
-    } else {
-      unsetenv(Name);
-    }
-  }
+  static void Set(const char* Name, const char* Value) { testenv::SetEnv(Name, Value); }
   std::vector<std::optional<std::string>> FSaved;
 };
 
