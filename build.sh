@@ -95,6 +95,8 @@ wine_tests() {
   python3 tests/windows/test_wine.py "$wine" || status=1
   python3 tests/windows/test_installer.py "$wine" || status=1
   for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
+  python3 tests/e2e/test_languages.py "$wine" Languages.test_help_in_the_users_language \
+    Languages.test_the_boxes_speak_the_parents_language || status=1
   # Not the second board: Wine stacks its windows itself, so the test cannot raise the first one again.
   python3 tests/e2e/test_parents.py "$wine" Parents.test_shift_ctrl_escape_ends_the_board \
     Parents.test_the_lock_keeps_the_window_until_shift_ctrl_escape_is_held Parents.test_letting_go_calls_the_countdown_off \

@@ -12,6 +12,7 @@
 #include "app/pictures/PictureFolder.h"
 #include "controls/VOLPDesignButton.h"
 #include "platform/backend/VirtualKeys.h"
+#include "platform/system/SessionEnd.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
 #include "platform/ui/core/Dialogs.h"
@@ -156,9 +157,13 @@ void TForm1::FormCreate(TObject*) {
       SavePlaces();
     };
     OnClose = [this](TObject*) { SavePlaces(); };
+    // A session that ends (Windows' log-off) may end the process before the loop closes the form.
+    SetSessionEndWork([this] { SavePlaces(); });
     RestorePlaces();
   }
 }
+
+TForm1::~TForm1() { SetSessionEndWork(nullptr); }
 
 void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
   TVOLPDesignButton* button = &Button;
@@ -232,6 +237,7 @@ void TForm1::RestorePlaces() {
     FSaveTimer->SetEnabled(false);
     FSaveTimer = nullptr;
     OnClose = nullptr;
+    SetSessionEndWork(nullptr);
     FKept.reset();
   }
   if (!state) return;

@@ -24,6 +24,7 @@ class TForm1 : public TForm {
  public:
   // The board as Options ask, its pictures from Folder (empty: the folder "images" beside the program).
   explicit TForm1(TComponent* AOwner, const TBoardOptions& Options = {}, const std::string& Folder = {});
+  ~TForm1() override;
 
   void FormCreate(TObject* Sender);
   // Drawn at a larger scale now: the pictures' double-size ones are wanted from now on.

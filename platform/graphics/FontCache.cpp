@@ -1,5 +1,6 @@
 #include "platform/graphics/FontCache.h"
 
+#include "platform/graphics/FaceFile.h"
 #include "platform/graphics/FaceMatcher.h"
 
 #include <ft2build.h>
@@ -186,7 +187,7 @@ class TFontCache {
     std::unique_ptr<TFaceFile>& entry = FFiles[{File, Index}];
     if (!entry) {
       entry = std::make_unique<TFaceFile>();
-      if (FT_New_Face(FLibrary, File.c_str(), Index, &entry->Face) != 0) entry->Face = nullptr;
+      if (OpenFaceFile(FLibrary, File, Index, &entry->Face) != 0) entry->Face = nullptr;
     }
     return entry->Face ? entry.get() : nullptr;
   }

@@ -99,6 +99,65 @@ class UnderWine(e2e.BoardTestCase):
         self.assertTrue(self.app.running, self.app.describe())
         self.assertLess(boxes[0].geometry().height, 200)
 
+    def test_a_session_that_ends_keeps_the_places_where_the_child_left_them(self):
+        env, state = e2e.state_place(self)
+        saved = os.path.join(state, "picture-board", "board")
+        self.app = self.start_app(self.sandbox().exe, args=["--remember"], env=env)
+        win = self.wait_window(MAIN_CAPTION)
+        # Picture 20 held half-way through a drag: nothing is kept until it is let go.
+        top = 20 * e2e.PICTURES
+        middle = (top + e2e.PICTURE_SIZE[0] // 2, top + e2e.PICTURE_SIZE[1] // 2)
+        win.move_pointer(*middle)
+        self.x.press()
+        self.addCleanup(self.x.release)
+        for i in range(1, 9):
+            win.move_pointer(middle[0] + 200 * i // 8, middle[1] - 298 * i // 8)
+        def moved():
+            img = win.capture()
+            return img.pixel(600 + 10, 102 + 10) != img.pixel(*e2e.AWAY)
+        e2e.wait_for(moved, what="picture 20 under the pointer")
+        self.assertFalse(os.path.exists(saved))
+        # Windows asks the board whether the session may end, tells it that it does, and ends the process.
+        e2e.run_tool(["wineboot", "--end-session"], env=dict(self.x.env(), WINEPREFIX=os.environ["WINEPREFIX"]))
+        self.app.wait(timeout=10)
+        with open(saved) as f:
+            self.assertIn("\n20 600 102 %d %d\n" % e2e.PICTURE_SIZE, f.read())
+
+    def missing_box(self, box, exe, env):
+        """The text of the missing-picture box as a picture (not its button, whose caption has its own
+        translation)."""
+        app = self.start_app(exe, env=env)
+        shown = self.wait_window("VOLP ET [www.volp-et.example]")
+        g = shown.geometry()
+        e2e.wait_for(lambda: len(shown.capture().colors()) > 2, what="the box's text")
+        img = shown.capture().crop(0, 0, g.width, g.height - 45)
+        app.stop()
+        shown.wait_gone()
+        return bytes(img.data)
+
+    def test_without_a_language_in_the_environment_windows_display_language_chooses(self):
+        box = self.sandbox()
+        os.remove(box.image("5.bmp"))
+        # Wine takes its display language from the Unix locale and hands the locale's variables on to the
+        # program; a batch file takes them away from the program alone, as on Windows, where none is set.
+        with open(os.path.join(box.dir, "no-language.bat"), "w", newline="\r\n") as f:
+            f.write('@echo off\nset LANGUAGE=\nset LC_ALL=\nset LC_MESSAGES=\nset LANG=\n"%~dp0picture-board.exe"\n')
+        plain = os.path.join(box.dir, "no-language")
+        with open(plain, "w") as f:
+            f.write('#!/bin/sh\nexport WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="\n'
+                    'exec wine cmd /c "$(winepath -w "$0.bat")"\n')
+        os.chmod(plain, 0o755)
+        locpath = e2e.locales("bg_BG.UTF-8", "en_US.UTF-8")
+        shown = {}
+        for lang in ("bg_BG.UTF-8", "en_US.UTF-8"):
+            unix = {"LOCPATH": locpath, "LC_ALL": lang, "LANG": lang, "LANGUAGE": ""}
+            shown[("display", lang)] = self.missing_box(box, plain, unix)
+            shown[("environment", lang)] = self.missing_box(box, box.exe, {"LOCPATH": locpath, "LC_ALL": "",
+                                                                            "LANG": lang, "LANGUAGE": ""})
+        self.assertEqual(shown[("display", "bg_BG.UTF-8")], shown[("environment", "bg_BG.UTF-8")])
+        self.assertEqual(shown[("display", "en_US.UTF-8")], shown[("environment", "en_US.UTF-8")])
+        self.assertNotEqual(shown[("display", "bg_BG.UTF-8")], shown[("display", "en_US.UTF-8")])
+
     def test_scale_2_doubles_the_window(self):
         self.app = self.start_app(self.sandbox().exe, args=["--scale", "2"])
         win = self.wait_window(MAIN_CAPTION)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct SDL_Window;
+
 // The drivers to hand SDL. Linux: X11 and Wayland only, in the order SDL_VIDEODRIVER names them, else
 // SDL's own order (Wayland left out where it cannot even look for a display). Windows: its own. What
 // SDL_VIDEODRIVER says, unchecked, when PICTURE_BOARD_ANY_VIDEO_DRIVER is 1.
@@ -14,6 +16,10 @@ std::string NoDisplayMessage(const char* Reason);
 
 // The name the window system groups the program's windows by (its class, its application id).
 void NameApplication(const std::string& Id);
+
+// Has the window hear of the session's end where the system tells windows (Windows: the session-end work
+// is done before the process is ended).
+void WatchSessionEnd(SDL_Window* Window);
 
 // Whether the driver sizes windows in the compositor's points rather than in pixels (Wayland).
 bool DriverSizesInPoints(const char* Driver);

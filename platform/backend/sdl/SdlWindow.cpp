@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/SdlDriver.h"
 #include "platform/backend/sdl/SdlVideo.h"
 #include "platform/system/SysUtils.h"
 
@@ -44,6 +45,7 @@ class TSdlWindow final : public IBackendWindow {
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FId = SDL_GetWindowID(FWindow);
     FShared->Windows.Ids.insert(FId);
+    WatchSessionEnd(FWindow);
     UpdatePixelsPerPoint();
     if (icon) ApplyIcon(*icon);
     // The window system keeps a dialog above its owner, and may centre it there or mark it modal.

@@ -96,6 +96,9 @@ void NameApplication(const std::string& Id) {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", Id.c_str(), 1);
 }
 
+// A desktop session on Linux ends its programs with SIGTERM, which the loop hears like any other.
+void WatchSessionEnd(SDL_Window*) {}
+
 bool DriverSizesInPoints(const char* Driver) { return !(Driver && std::strcmp(Driver, "x11") == 0); }
 
 // With no session bus address in the environment, D-Bus starts looking for a bus by launching a helper
