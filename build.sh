@@ -71,12 +71,15 @@ windows() {
   icotool -c -o build-win/picture-board.ico $(for s in 16 24 32 48 64 128 256; do echo "$icon/${s}x$s/apps/board.png"; done)
   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" -DPB_WIN_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_WERROR=ON -DPB_WIN_ICON="$PWD/build-win/picture-board.ico" "$@" >/dev/null
+  # The libraries' licences for the package, and their sources with the board's beside it.
+  tools/windows/licences.sh "$deps" build-win "$(sed -n 's/^project(picture_board VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
   cmake --build build-win -j2
   # The installer and the zip for a USB stick.
-  rm -f build-win/picture-board-*-win64.*
+  rm -f build-win/picture-board-*-win64.exe build-win/picture-board-*-win64.zip
   cpack --config build-win/CPackConfig.cmake -B "$PWD/build-win" >/dev/null
   rm -rf build-win/_CPack_Packages
-  ls -l build-win/picture-board.exe build-win/picture-board-*-win64.exe build-win/picture-board-*-win64.zip
+  ls -l build-win/picture-board.exe build-win/picture-board-*-win64.exe build-win/picture-board-*-win64.zip \
+    build-win/picture-board-*-win64-sources.zip
 }
 
 # The Windows program under Wine in virtual X servers: what only Windows' side has (tests/windows), and

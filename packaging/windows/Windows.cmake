@@ -26,6 +26,8 @@ install(FILES ${PB_WIN_FONTS} DESTINATION fonts COMPONENT board)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts RENAME COPYRIGHT-DejaVu.txt COMPONENT board)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT board)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME COPYRIGHT.txt COMPONENT board)
+# The libraries' papers (tools/windows/licences.sh writes them before the build).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/licences/ DESTINATION licences COMPONENT board)
 
 # The installer: 64-bit, for the user who runs it, without an administrator (a teacher on a school
 # account), into %LOCALAPPDATA%\Programs, with a Start-menu entry and an uninstaller; /S installs

@@ -10,6 +10,7 @@ import glob
 import os
 import subprocess
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e  # noqa: E402
@@ -55,8 +56,22 @@ class Installer(e2e.TestCase):
         self.assertEqual(self.wine(installers[0], "/S").returncode, 0)
         exe = os.path.join(program_dir, "picture-board.exe")
         for part in ("picture-board.exe", "images/20.bmp", "images/2x/20.bmp", "locale/bg/LC_MESSAGES/picture-board.mo",
-                     "fonts/DejaVuSans.ttf", "LICENSE.txt", "COPYRIGHT.txt", "Uninstall.exe"):
+                     "fonts/DejaVuSans.ttf", "LICENSE.txt", "COPYRIGHT.txt", "Uninstall.exe",
+                     "licences/LGPL-2.1.txt", "licences/SOURCES.txt"):
             self.assertTrue(os.path.isfile(os.path.join(program_dir, part)), part)
+        # Each library linked in has its papers, and the archive of sources beside the installer holds
+        # every source package named.
+        with open(os.path.join(program_dir, "licences", "SOURCES.txt")) as f:
+            named = [line.strip() for line in f if "_" in line]
+        with zipfile.ZipFile(installers[0].replace(".exe", "-sources.zip")) as z:
+            held = {os.path.basename(n) for n in z.namelist()}
+        for source in named:
+            package = source.split("_")[0]
+            self.assertTrue(os.path.isfile(os.path.join(program_dir, "licences", package + ".txt")), package)
+            self.assertIn(source + ".dsc", held)
+        for package in ("libsndfile", "mpg123", "lame", "gettext", "libsdl2", "freetype"):
+            self.assertIn(package, " ".join(named))
+        self.assertTrue(any(n.startswith("picture-board-") and n.endswith(".tar.gz") for n in held), held)
         link = os.path.join(menu_dir, "Picture Board.lnk")
         self.assertTrue(os.path.isfile(link))
         with open(link, "rb") as f:
