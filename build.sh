@@ -91,7 +91,10 @@ wine_tests() {
   # A prefix of our own, made once.
   [ -e "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot -i >/dev/null 2>&1
   local status=0 wine=build-win/picture-board-wine
-  # One Wine server for the whole run: each test program would otherwise start one of its own.
+  # One Wine server for the whole run: each test program would otherwise start one of its own. What the
+  # prefix's making left running ends first (a server left from a stopped run is ended).
+  timeout 60 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   wineserver -p
   # The unit tests, cross-built, each program under Wine.
   (cd build-win && ctest --output-on-failure -j2 -L unit) || status=1
@@ -100,6 +103,11 @@ wine_tests() {
   for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
   python3 tests/e2e/test_languages.py "$wine" Languages.test_help_in_the_users_language \
     Languages.test_the_boxes_speak_the_parents_language || status=1
+  # Sounds through SDL's disk driver; not a Linux pipe in a sound's place, nor Wine's slow listing of a
+  # folder of 20,000 files against a time.
+  python3 tests/e2e/test_sounds.py "$wine" Sounds.test_a_press_plays_its_sound_and_another_press_switches \
+    Sounds.test_a_drag_plays_once Sounds.test_big_sounds_keep_to_the_outputs_size_and_never_hold_the_window_up \
+    Sounds.test_quiet_and_a_set_without_sounds_open_no_output || status=1
   # Not the second board: Wine stacks its windows itself, so the test cannot raise the first one again.
   python3 tests/e2e/test_parents.py "$wine" Parents.test_shift_ctrl_escape_ends_the_board \
     Parents.test_the_lock_keeps_the_window_until_shift_ctrl_escape_is_held Parents.test_letting_go_calls_the_countdown_off \

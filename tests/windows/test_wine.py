@@ -8,11 +8,14 @@ with WINEPREFIX set, and PB_LINUX_PROGRAM naming the Linux build's picture-board
 """
 
 import os
+import pty
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e  # noqa: E402
@@ -99,12 +102,8 @@ class UnderWine(e2e.BoardTestCase):
         self.assertTrue(self.app.running, self.app.describe())
         self.assertLess(boxes[0].geometry().height, 200)
 
-    def test_a_session_that_ends_keeps_the_places_where_the_child_left_them(self):
-        env, state = e2e.state_place(self)
-        saved = os.path.join(state, "picture-board", "board")
-        self.app = self.start_app(self.sandbox().exe, args=["--remember"], env=env)
-        win = self.wait_window(MAIN_CAPTION)
-        # Picture 20 held half-way through a drag: nothing is kept until it is let go.
+    def hold_twenty_half_way(self, win, saved):
+        """Picture 20 held half-way through a drag to (600, 102): nothing is kept until it is let go."""
         top = 20 * e2e.PICTURES
         middle = (top + e2e.PICTURE_SIZE[0] // 2, top + e2e.PICTURE_SIZE[1] // 2)
         win.move_pointer(*middle)
@@ -112,11 +111,19 @@ class UnderWine(e2e.BoardTestCase):
         self.addCleanup(self.x.release)
         for i in range(1, 9):
             win.move_pointer(middle[0] + 200 * i // 8, middle[1] - 298 * i // 8)
+
         def moved():
             img = win.capture()
             return img.pixel(600 + 10, 102 + 10) != img.pixel(*e2e.AWAY)
         e2e.wait_for(moved, what="picture 20 under the pointer")
         self.assertFalse(os.path.exists(saved))
+
+    def test_a_session_that_ends_keeps_the_places_where_the_child_left_them(self):
+        env, state = e2e.state_place(self)
+        saved = os.path.join(state, "picture-board", "board")
+        self.app = self.start_app(self.sandbox().exe, args=["--remember"], env=env)
+        win = self.wait_window(MAIN_CAPTION)
+        self.hold_twenty_half_way(win, saved)
         # Windows asks the board whether the session may end, tells it that it does, and ends the process.
         e2e.run_tool(["wineboot", "--end-session"], env=dict(self.x.env(), WINEPREFIX=os.environ["WINEPREFIX"]))
         self.app.wait(timeout=10)
@@ -158,11 +165,63 @@ class UnderWine(e2e.BoardTestCase):
         self.assertEqual(shown[("display", "en_US.UTF-8")], shown[("environment", "en_US.UTF-8")])
         self.assertNotEqual(shown[("display", "bg_BG.UTF-8")], shown[("display", "en_US.UTF-8")])
 
+    def test_the_monitors_density_sets_the_scale(self):
+        # Windows' scale setting of 125 %: 120 pixels per inch, which Wine keeps in the prefix's registry
+        # and gives every monitor (it has no density of each monitor's own).
+        key = r"HKCU\Control Panel\Desktop"
+        env = dict(self.x.env(), WINEPREFIX=os.environ["WINEPREFIX"], WINEDEBUG="-all")
+        e2e.run_tool(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f"], env=env)
+        self.addCleanup(e2e.run_tool, ["wine", "reg", "delete", key, "/v", "LogPixels", "/f"], env=env)
+        self.app = self.start_app(self.sandbox().exe)
+        win = self.wait_window(MAIN_CAPTION)
+        e2e.wait_for(lambda: (win.geometry().width, win.geometry().height) in ((1120, 746), (1120, 747)),
+                     what="a window of 896 x 597 at 1.25")
+
     def test_scale_2_doubles_the_window(self):
         self.app = self.start_app(self.sandbox().exe, args=["--scale", "2"])
         win = self.wait_window(MAIN_CAPTION)
         e2e.wait_for(lambda: (win.geometry().width, win.geometry().height) == (1792, 1194),
                      what="a window of 1792 x 1194")
+
+    def test_ctrl_c_on_the_console_it_was_started_from_ends_it_with_exit_code_0(self):
+        # A console of Wine's own on a terminal (a pseudo-terminal here), and in it a console program that
+        # starts the board and waits for it, as a command prompt does: the console's Ctrl+C reaches both.
+        parent = os.path.join(os.path.dirname(e2e.EXE), "tests", "console-parent.exe")
+        self.assertTrue(os.path.isfile(parent), "no %s: build with -DPB_TESTS=ON" % parent)
+        env, state = e2e.state_place(self)
+        saved = os.path.join(state, "picture-board", "board")
+        box = self.sandbox()
+        console = dict(os.environ, **self.x.env())
+        console.update(LC_CTYPE="C.UTF-8", WINEDEBUG="-all")
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.execvpe("wine", ["wine", parent, e2e.windows_path(os.path.join(box.dir, "picture-board.exe")),
+                                "--remember"], console)
+        self.addCleanup(lambda: (os.kill(pid, signal.SIGKILL), os.waitpid(pid, 0), os.close(terminal)))
+        said = []
+
+        def listen():  # all along: what a closed terminal still held may be lost
+            while True:
+                try:
+                    said.append(os.read(terminal, 4096).decode(errors="replace"))
+                except OSError:
+                    return
+        threading.Thread(target=listen, daemon=True).start()
+
+        def console_says(text):
+            # The console draws its text a letter at a time between its own escape sequences, and a space
+            # as a cursor move: compared without either.
+            shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\s", "", "".join(said))
+            return text.replace(" ", "") in shown
+        win = self.wait_window(MAIN_CAPTION, timeout=30)
+        # Only an end that goes through the board's loop, which closes the form, keeps where it is.
+        self.hold_twenty_half_way(win, saved)
+        os.write(terminal, b"\x03")
+        e2e.wait_for(lambda: console_says("exit code"), what="the board's end on the console")
+        self.assertTrue(console_says("exit code 0"), "".join(said))
+        win.wait_gone()
+        with open(saved) as f:
+            self.assertIn("\n20 600 102 %d %d\n" % e2e.PICTURE_SIZE, f.read())
 
     def test_its_help_on_the_console_it_was_started_from(self):
         app = self.start_app(args=["--help"])

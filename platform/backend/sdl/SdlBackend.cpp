@@ -75,6 +75,10 @@ class TSdlBackend final : public IBackend {
       // The window system's own events, where SDL passes them on (X11).
       if (e.type == SDL_SYSWMEVENT) FeedSystemEvent(e, FInput.HeldKeys);
       TranslateSdlEvent(e, TSdlWindowQueries(), FShared->Windows, FInput, FPending);
+      // On another monitor, which may have a density of its own (Windows): the scale follows it.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED &&
+          DesktopScaleChanged(Event, SDL_GetWindowFromID(e.window.windowID)))
+        return true;
     }
   }
 
@@ -165,9 +169,9 @@ class TSdlBackend final : public IBackend {
   }
 
   // The desktop's settings changed: its scale, if that changed with them, for every window.
-  bool DesktopScaleChanged(TBackendEvent& Event) {
+  bool DesktopScaleChanged(TBackendEvent& Event, SDL_Window* Window = nullptr) {
     const double before = ChooseDesktopScale(DesktopSettings());
-    FDesktop = ReadDesktopSettings();
+    FDesktop = ReadDesktopSettings(Window);
     const double now = ChooseDesktopScale(*FDesktop);
     if (now == before) return false;
     Event = TBackendEvent{};

@@ -19,8 +19,9 @@ void FeedSystemEvent(const SDL_Event& Event, THeldKeys& Keys);
 
 struct TDesktopSettings;
 // What the desktop says of its scale and font resolution (see DesktopScale.h): on X11 read over a
-// connection of its own, nothing where SDL is not on X11 or the display cannot be reached.
-TDesktopSettings ReadDesktopSettings();
+// connection of its own, one scale for every monitor, nothing where SDL is not on X11 or the display
+// cannot be reached; on Windows the density of the monitor Window is on (the main one without a window).
+TDesktopSettings ReadDesktopSettings(SDL_Window* Window = nullptr);
 
 // Hears of the desktop changing its settings while the program runs (on X11 the root window's resources
 // and the settings manager's XSETTINGS, over a connection of its own). Inert elsewhere.

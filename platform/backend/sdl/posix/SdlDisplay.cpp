@@ -104,7 +104,7 @@ TXSettings ReadXSettings(Display* Dpy) {
 }  // namespace
 #endif
 
-TDesktopSettings ReadDesktopSettings() {
+TDesktopSettings ReadDesktopSettings(SDL_Window*) {
   TDesktopSettings settings;
   settings.GdkScale = ParseScaleVariable(std::getenv("GDK_SCALE"));
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -1,10 +1,13 @@
 // The Windows desktop around SDL's windows: no connection to wait on and no key map to read; its scale
-// is the monitor's pixels per inch over 96.
+// is the pixels per inch of the window's monitor over 96.
 #include "platform/backend/sdl/SdlDisplay.h"
 
-#include <windows.h>
+#include <SDL.h>
 
 #include "platform/backend/sdl/DesktopScale.h"
+
+// Last: its macros would clash with the platform's own names.
+#include <windows.h>
 
 int DisplayConnectionFd(SDL_Window*) { return -1; }
 
@@ -12,9 +15,16 @@ void PassOnSystemKeyEvents() {}
 
 void FeedSystemEvent(const SDL_Event&, THeldKeys&) {}
 
-TDesktopSettings ReadDesktopSettings() {
+TDesktopSettings ReadDesktopSettings(SDL_Window* Window) {
   TDesktopSettings settings;
-  // The program says it knows each monitor's density (its manifest), so this is the main monitor's own.
+  // The program says it knows each monitor's density (its manifest): SDL asks the monitor for its own
+  // (its effective density, as the user's scale setting makes it). SDL's first display is the main one.
+  const int display = Window ? SDL_GetWindowDisplayIndex(Window) : 0;
+  float dpi = 0;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    settings.XftDpi = dpi;
+    return settings;
+  }
   if (HDC screen = GetDC(nullptr)) {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
