@@ -96,6 +96,9 @@ wine_tests() {
   timeout 60 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   wineserver -p
+  # Wine's own services start with the first program and stay; started here, they do not hold on to the
+  # output of a test program (ctest would wait for it to close).
+  wine cmd /c exit </dev/null >/dev/null 2>&1
   # The unit tests, cross-built, each program under Wine.
   (cd build-win && ctest --output-on-failure -j2 -L unit) || status=1
   python3 tests/windows/test_wine.py "$wine" || status=1

@@ -170,8 +170,15 @@ class UnderWine(e2e.BoardTestCase):
         # and gives every monitor (it has no density of each monitor's own).
         key = r"HKCU\Control Panel\Desktop"
         env = dict(self.x.env(), WINEPREFIX=os.environ["WINEPREFIX"], WINEDEBUG="-all")
+        # Wine's desktop process keeps the density it started with, and passes it on: everything of the
+        # prefix starts again with the new one, and again with the old one afterwards.
+        def restart():
+            e2e.run_tool(["wineserver", "-k"], env=env, check=False)
+            e2e.run_tool(["wineserver", "-w"], env=env, check=False)
         e2e.run_tool(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f"], env=env)
+        self.addCleanup(restart)
         self.addCleanup(e2e.run_tool, ["wine", "reg", "delete", key, "/v", "LogPixels", "/f"], env=env)
+        restart()
         self.app = self.start_app(self.sandbox().exe)
         win = self.wait_window(MAIN_CAPTION)
         e2e.wait_for(lambda: (win.geometry().width, win.geometry().height) in ((1120, 746), (1120, 747)),
