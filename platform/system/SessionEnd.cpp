@@ -4,16 +4,16 @@
 
 namespace {
 
-std::function<void()>& Work() {
+std::function<void()>& Kept() {
   static std::function<void()> work;
   return work;
 }
 
 }  // namespace
 
-void SetSessionEndWork(std::function<void()> Work_) { Work() = std::move(Work_); }
+void SetSessionEndWork(std::function<void()> Work) { Kept() = std::move(Work); }
 
 void DoSessionEndWork() {
-  std::function<void()> work = std::exchange(Work(), nullptr);
+  std::function<void()> work = std::exchange(Kept(), nullptr);
   if (work) work();
 }
