@@ -9,11 +9,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/pictures/FolderEntries.h"
 #include "app/pictures/PictureFolder.h"
+#include "app/pictures/Utf8Path.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
-#include "app/pictures/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,8 @@ std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const
   return {};
 }
 
+
+std::string BoardStatePath() { return BoardStatePath(StateHomeFromEnvironment(), HomeFromEnvironment()); }
 
 std::string AsideName(const std::string& Path, int N) {
   std::string aside = Path + ".damaged";

@@ -15,3 +15,6 @@ bool IsOpenableFile(const std::string& Path);
 // The folder the user's own data belongs in, as the environment says: XDG_DATA_HOME on Linux, %APPDATA%
 // on Windows. (The home folder is HomeFromEnvironment, PictureFolder.h.)
 std::optional<std::string> DataHomeFromEnvironment();
+
+// The folder the user's own state belongs in: XDG_STATE_HOME on Linux, %LOCALAPPDATA% on Windows.
+std::optional<std::string> StateHomeFromEnvironment();

@@ -11,15 +11,9 @@
 #include <system_error>
 
 #include "app/BoardState.h"
-#include "app/pictures/PictureFolder.h"
 #include "platform/system/Translate.h"
 
 namespace fs = std::filesystem;
-
-std::string BoardStatePath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  return BoardStatePath(state ? std::optional<std::string>(state) : std::nullopt, HomeFromEnvironment());
-}
 
 bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error) {
   const fs::path path(Path);

@@ -5,10 +5,9 @@
 #include <system_error>
 
 #include "app/BoardState.h"
-#include "app/pictures/PictureFolder.h"
+#include "app/pictures/Utf8Path.h"
 #include "platform/system/Translate.h"
 #include "platform/system/windows/WideText.h"
-#include "app/pictures/Utf8Path.h"
 
 // Last: its macros would clash with the platform's own names.
 #include <windows.h>
@@ -16,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> Variable(const wchar_t* Name) {
-  const DWORD n = GetEnvironmentVariableW(Name, nullptr, 0);
-  if (n == 0) return std::nullopt;
-  std::wstring value(n, L'\0');
-  value.resize(GetEnvironmentVariableW(Name, value.data(), n));
-  return Narrow(value);
-}
 
 bool MakeFolders(const fs::path& Folder, std::string& Error) {
   std::error_code ec;
@@ -42,8 +33,6 @@ bool PlainFile(const std::wstring& Name) {
 constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 }  // namespace
-
-std::string BoardStatePath() { return BoardStatePath(Variable(L"LOCALAPPDATA"), HomeFromEnvironment()); }
 
 bool WriteFileWhole(const std::string& Path, const std::string& Bytes, std::string& Error) {
   const fs::path path = Utf8Path(Path);

@@ -46,3 +46,8 @@ std::optional<std::string> DataHomeFromEnvironment() {
   const char* value = std::getenv("XDG_DATA_HOME");
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
+
+std::optional<std::string> StateHomeFromEnvironment() {
+  const char* value = std::getenv("XDG_STATE_HOME");
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}

@@ -38,3 +38,5 @@ bool IsOpenableFile(const std::string& Path) {
 std::optional<std::string> HomeFromEnvironment() { return Variable(L"USERPROFILE"); }
 
 std::optional<std::string> DataHomeFromEnvironment() { return Variable(L"APPDATA"); }
+
+std::optional<std::string> StateHomeFromEnvironment() { return Variable(L"LOCALAPPDATA"); }

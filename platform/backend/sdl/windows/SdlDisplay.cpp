@@ -25,10 +25,11 @@ TDesktopSettings ReadDesktopSettings(SDL_Window* Window) {
     settings.XftDpi = dpi;
     return settings;
   }
+  // Where SDL cannot say: the system's own density.
   if (HDC screen = GetDC(nullptr)) {
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const int system = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    if (dpi > 0) settings.XftDpi = dpi;
+    if (system > 0) settings.XftDpi = system;
   }
   return settings;
 }
