@@ -91,16 +91,19 @@ wine_tests() {
   # A prefix of our own, made once.
   [ -e "$WINEPREFIX/system.reg" ] || xvfb-run -a wineboot -i >/dev/null 2>&1
   local status=0 wine=build-win/picture-board-wine
-  # One Wine server for the whole run: each test program would otherwise start one of its own. What the
-  # prefix's making left running ends first (a server left from a stopped run is ended).
+  # The unit tests, cross-built, each program under Wine, with one Wine server for all of them (each
+  # would otherwise start one of its own). What the prefix's making left running ends first (a server
+  # left from a stopped run is ended). Wine's own services start with the first program and stay;
+  # started here, they do not hold on to the output of a test program (ctest would wait for it).
   timeout 60 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   wineserver -p
-  # Wine's own services start with the first program and stay; started here, they do not hold on to the
-  # output of a test program (ctest would wait for it to close).
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  # The unit tests, cross-built, each program under Wine.
   (cd build-win && ctest --output-on-failure -j2 -L unit) || status=1
+  # Wine's desktop process keeps the screen it started on: the windowed tests, each on a virtual X
+  # server of its own, start without it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   python3 tests/windows/test_wine.py "$wine" || status=1
   python3 tests/windows/test_installer.py "$wine" || status=1
   for module in pointer keyboard painting; do python3 "tests/e2e/test_$module.py" "$wine" || status=1; done
