@@ -99,7 +99,9 @@ wine_tests() {
   wineserver -w 2>/dev/null || true
   wineserver -p
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  (cd build-win && ctest --output-on-failure -j2 -L unit) || status=1
+  # A test that fails runs once more: Wine now and then ends a program before it starts (no output,
+  # within a few milliseconds). What failed the first time stays in the log.
+  (cd build-win && ctest --output-on-failure -j2 -L unit --repeat until-pass:2) || status=1
   # Wine's desktop process keeps the screen it started on: the windowed tests, each on a virtual X
   # server of its own, start without it.
   wineserver -k 2>/dev/null || true
