@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include "app/Settings.h"
 #include "platform/system/Translate.h"
 
 #ifndef PB_VERSION
@@ -20,7 +21,10 @@ size_t Utf8Length(const std::string& S) {
 }
 
 // Above any character, so that getopt's optopt tells a long option from a short one.
-enum : int { kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kQuiet, kHelp, kVersion };
+enum : int {
+  kImages = 256, kFullScreen, kScale, kLock, kRaise, kRemember, kQuiet, kScan, kScanTime, kSwitchKeys, kAccept,
+  kDebounce, kScanSpeak, kDwell, kDwellRadius, kHold, kHelp, kVersion
+};
 
 constexpr option kOptions[] = {
     {"images", required_argument, nullptr, kImages},
@@ -30,6 +34,15 @@ constexpr option kOptions[] = {
     {"raise", no_argument, nullptr, kRaise},
     {"remember", no_argument, nullptr, kRemember},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"scan", required_argument, nullptr, kScan},
+    {"scan-time", required_argument, nullptr, kScanTime},
+    {"switch-keys", required_argument, nullptr, kSwitchKeys},
+    {"accept", required_argument, nullptr, kAccept},
+    {"debounce", required_argument, nullptr, kDebounce},
+    {"scan-speak", no_argument, nullptr, kScanSpeak},
+    {"dwell", required_argument, nullptr, kDwell},
+    {"dwell-radius", required_argument, nullptr, kDwellRadius},
+    {"hold", required_argument, nullptr, kHold},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -66,34 +79,9 @@ const char* SourceName(TPictureSource Source) {
   return "";
 }
 
-// A plain decimal number in range, with a point whatever the locale says: "1.5", "2".
-std::optional<double> ParseScale(const std::string& Text) {
-  if (Text.empty() || Text.size() > 16) return std::nullopt;
-  double whole = 0, fraction = 0, unit = 1;
-  bool point = false, digits = false;
-  for (const char c : Text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-      if (point) {
-        unit /= 10;
-        fraction += (c - '0') * unit;
-      } else {
-        whole = whole * 10 + (c - '0');
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  const double value = whole + fraction;
-  if (!digits || value < kMinScale || value > kMaxScale) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const TBoardOptions& Base) {
   // getopt permutes and keeps its place in globals; it gets a private copy and a fresh start each time.
   std::vector<std::string> copy;
   copy.reserve(Args.size() + 1);
@@ -107,26 +95,34 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   opterr = 0;
 
   TCommandLine result;
+  static_cast<TBoardOptions&>(result) = Base;
   // "+": stop at the first operand whatever POSIXLY_CORRECT says; ":": tell a missing argument apart.
   for (;;) {
     const int c = getopt_long(argc, argv.data(), "+:h", kOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case kImages:
-        if (*optarg == '\0') return Failed(Fill(Tr("option '{}' needs a folder"), {"--images"}));
-        result.Images = optarg;
-        break;
-      case kFullScreen: result.FullScreen = true; break;
-      case kScale: {
-        const std::optional<double> scale = ParseScale(optarg);
-        if (!scale) return Failed(Fill(Tr("option '{}' needs a number from 1 to 8, not '{}'"), {"--scale", optarg}));
-        result.Scale = scale;
+      case kFullScreen:
+      case kScale:
+      case kLock:
+      case kRaise:
+      case kRemember:
+      case kQuiet:
+      case kScan:
+      case kScanTime:
+      case kSwitchKeys:
+      case kAccept:
+      case kDebounce:
+      case kScanSpeak:
+      case kDwell:
+      case kDwellRadius:
+      case kHold: {
+        const std::string name = LongName(c);
+        // A switch given on the command line is on; the settings file may say either.
+        std::string error = SetOption(result, name.substr(2), TakesArgument(c) ? optarg : "yes", name);
+        if (!error.empty()) return Failed(std::move(error));
         break;
       }
-      case kLock: result.Lock = true; break;
-      case kRaise: result.Raise = true; break;
-      case kRemember: result.Remember = true; break;
-      case kQuiet: result.Quiet = true; break;
       case 'h':
       case kHelp: result.Action = TCommandAction::caHelp; return result;
       case kVersion:
@@ -150,7 +146,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 
 std::string UsageText() {
   return Fill(Tr("Usage: {} [--images DIR] [--fullscreen] [--scale S] [--lock]\n"
-                 "       [--raise] [--remember] [--quiet]\n"
+                 "       [--raise] [--remember] [--quiet] [--scan auto|step] [--scan-time S]\n"
+                 "       [--switch-keys KEYS] [--accept S] [--debounce S] [--scan-speak]\n"
+                 "       [--dwell S] [--dwell-radius PX] [--hold S]\n"
                  "Try '{} --help' for more information.\n"),
               {kProgramName, kProgramName});
 }
@@ -170,6 +168,24 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "      --raise        a picture that is pressed comes to the top of the others\n"
                              "      --remember     keep the pictures' places and sizes for the next time\n"
                              "      --quiet        do not play the pictures' sounds\n"
+                             "\n"
+                             "For children who use switches, eye gaze or a head pointer:\n"
+                             "      --scan auto    one switch: a frame goes from picture to picture by itself;\n"
+                             "                     the switch presses the framed picture\n"
+                             "      --scan step    two switches: one moves the frame, the other presses\n"
+                             "      --scan-time S  seconds the frame stays on a picture (0.3 to 10; 1.5)\n"
+                             "      --switch-keys KEYS  the keys that press, then ':' and the keys that move\n"
+                             "                     (default 'space,enter:tab'); a joystick's or game\n"
+                             "                     controller's first button (A) presses, the others move\n"
+                             "      --accept S     a switch counts once held S seconds (0 to 5; 0)\n"
+                             "      --debounce S   a press within S seconds of the last is ignored\n"
+                             "                     (0 to 5; 0.3)\n"
+                             "      --scan-speak   say each picture's sound as the frame reaches it\n"
+                             "      --dwell S      resting the pointer on a picture for S seconds presses it\n"
+                             "                     (0.3 to 10); a ring fills while it rests\n"
+                             "      --dwell-radius PX  how far the resting pointer may wander (1 to 200; 20)\n"
+                             "      --hold S       a touch or click presses only once held S seconds (0 to 5)\n"
+                             "\n"
                              "  -h, --help         show this help and end\n"
                              "      --version      show the version and end\n"
                              "\n"
@@ -177,9 +193,13 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "and full screen; Shift+Ctrl+Escape ends the board (held for two seconds under\n"
                              "--lock).\n"
                              "\n"
+                             "Every option can be kept in the settings file, one 'key = value' a line\n"
+                             "(scan = auto, lock = yes); the command line wins over it:\n"
+                             "  {}\n"
+                             "\n"
                              "Without --images the pictures come from the first of these folders that holds\n"
                              "picture 1:\n"),
-                          {kProgramName});
+                          {kProgramName, SettingsPath().empty() ? Tr("(no place: HOME is not set)") : SettingsPath()});
   int n = 0;
   for (const TPictureFolder& f : Candidates) {
     const std::string line = std::string("  ") + std::to_string(++n) + ". " + f.Path;

@@ -24,7 +24,8 @@ struct TCommandLine : TBoardOptions {
 // Args without the program's name. --help and --version end the reading where they stand, so an
 // error before them wins and one after them is not seen. The program takes no operands: anything that
 // is not an option, and everything after "--", is an error.
-TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
+// Base holds what the settings file said; the command line wins over it.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const TBoardOptions& Base = {});
 
 extern const char* const kProgramName;
 // The program's name to the desktop: its desktop entry's name, its window's class and app_id, its

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/Program.h"
+#include "app/Settings.h"
 #include "app/pictures/PictureFolder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
@@ -27,7 +28,12 @@ int CommandLineError(const std::string& Error) {
 int main(int argc, char** argv) {
   UseStartingConsole();
   StartTranslations("picture-board", LocaleDirFor(GetModuleFileName(), PB_LOCALEDIR));
-  const TCommandLine commandLine = ParseCommandLine(ProgramArguments(argc, argv));
+  // What the parent keeps in the settings file, under what the command line says. A bad line is named
+  // and left out, and the board starts as far as the rest allows.
+  std::vector<std::string> mistakes;
+  const TBoardOptions settings = LoadSettings(SettingsPath(), mistakes);
+  for (const std::string& m : mistakes) std::fprintf(stderr, "%s: %s\n", kProgramName, m.c_str());
+  const TCommandLine commandLine = ParseCommandLine(ProgramArguments(argc, argv), settings);
   switch (commandLine.Action) {
     case TCommandAction::caError: return CommandLineError(commandLine.Error);
     case TCommandAction::caHelp:

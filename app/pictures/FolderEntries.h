@@ -18,3 +18,6 @@ std::optional<std::string> DataHomeFromEnvironment();
 
 // The folder the user's own state belongs in: XDG_STATE_HOME on Linux, %LOCALAPPDATA% on Windows.
 std::optional<std::string> StateHomeFromEnvironment();
+
+// The folder the user's own settings belong in: XDG_CONFIG_HOME on Linux, %APPDATA% on Windows.
+std::optional<std::string> ConfigHomeFromEnvironment();

@@ -51,3 +51,8 @@ std::optional<std::string> StateHomeFromEnvironment() {
   const char* value = std::getenv("XDG_STATE_HOME");
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
+
+std::optional<std::string> ConfigHomeFromEnvironment() {
+  const char* value = std::getenv("XDG_CONFIG_HOME");
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}

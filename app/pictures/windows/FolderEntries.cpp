@@ -40,3 +40,5 @@ std::optional<std::string> HomeFromEnvironment() { return Variable(L"USERPROFILE
 std::optional<std::string> DataHomeFromEnvironment() { return Variable(L"APPDATA"); }
 
 std::optional<std::string> StateHomeFromEnvironment() { return Variable(L"LOCALAPPDATA"); }
+
+std::optional<std::string> ConfigHomeFromEnvironment() { return Variable(L"APPDATA"); }
