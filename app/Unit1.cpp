@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/FormText.h"
@@ -21,6 +22,11 @@
 const char* const kApplicationTitle = "VOLP ET [www.volp-et.example]";
 
 TForm1* Form1 = nullptr;
+
+namespace {
+// How long a press that comes from no pointer shows the picture pressed.
+constexpr uint32_t kPressShownMs = 150;
+}  // namespace
 
 const TClassInfo& TForm1::ClassInfo() {
   static const TClassInfo info = [] {
@@ -145,6 +151,20 @@ void TForm1::FormCreate(TObject*) {
       };
     }
   }
+  if (TBoardAccess::Wanted(FOptions)) {
+    TBoardAccess::THooks hooks;
+    hooks.Pictures = [this] {
+      const std::vector<TVOLPDesignButton*> pictures = Pictures();
+      return std::vector<TControl*>(pictures.begin(), pictures.end());
+    };
+    hooks.Press = [this](TControl* Picture) {
+      if (auto* b = dynamic_cast<TVOLPDesignButton*>(Picture)) PressPicture(*b);
+    };
+    hooks.Speak = [this](TControl* Picture) {
+      if (FSounds) FSounds->Play(static_cast<int>(Picture->Tag()));
+    };
+    FAccess = std::make_unique<TBoardAccess>(*this, FOptions, std::move(hooks));
+  }
   std::string why;
   if (FOptions.Remember && FDealt.size() == kSetPictures && !(FKept = TKeptPlaces::Take(why)))
     std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
@@ -161,9 +181,41 @@ void TForm1::FormCreate(TObject*) {
     SetSessionEndWork([this] { SavePlaces(); });
     RestorePlaces();
   }
+  // Once the pictures lie where they will: the scanning's first round follows their stacking.
+  if (FAccess) FAccess->Start();
 }
 
-TForm1::~TForm1() { SetSessionEndWork(nullptr); }
+std::vector<TVOLPDesignButton*> TForm1::Pictures() const {
+  std::vector<TVOLPDesignButton*> pictures;
+  for (int i = ControlCount() - 1; i >= 0; --i)
+    if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() >= 1 && b->Tag() <= kSetPictures)
+      pictures.push_back(b);
+  return pictures;
+}
+
+void TForm1::PressPicture(TVOLPDesignButton& Button) {
+  ReleasePress();
+  if (!FPressTimer) {
+    FPressTimer = new TTimer(this);
+    FPressTimer->SetEnabled(false);
+    FPressTimer->SetInterval(kPressShownMs);
+    FPressTimer->OnTimer = [this](TObject*) { ReleasePress(); };
+  }
+  if (FOptions.Raise) Button.BringToFront();
+  FPressing = &Button;
+  Button.Perform(WM_KEYDOWN, VK_SPACE, 0);
+  FPressTimer->SetEnabled(true);
+}
+
+void TForm1::ReleasePress() {
+  if (FPressTimer) FPressTimer->SetEnabled(false);
+  if (TVOLPDesignButton* b = std::exchange(FPressing, nullptr)) b->Perform(WM_KEYUP, VK_SPACE, 0);
+}
+
+TForm1::~TForm1() {
+  SetSessionEndWork(nullptr);
+  FAccess.reset();  // before the pictures it lifts and draws over go
+}
 
 void TForm1::HookPicture(TVOLPDesignButton& Button, int N) {
   TVOLPDesignButton* button = &Button;

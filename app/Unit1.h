@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/BoardOptions.h"
+#include "app/BoardAccess.h"
 #include "app/BoardState.h"
 #include "app/PictureSounds.h"
 #include "app/pictures/FolderListing.h"
@@ -43,6 +44,13 @@ class TForm1 : public TForm {
   TBoardState State() const;
   // The pictures' sounds; null under --quiet.
   TPictureSounds* Sounds() const { return FSounds.get(); }
+  // Switch scanning, dwell and forgiving presses; null when no option asks for them.
+  TBoardAccess* Access() const { return FAccess.get(); }
+  // What Space does to a picture, for a press that comes from no pointer (a switch, a rest, a screen
+  // reader): its pressed look for a moment, then its click and its sound. Comes to the top under --raise.
+  void PressPicture(TVOLPDesignButton& Button);
+  // The pictures, the top one first.
+  std::vector<TVOLPDesignButton*> Pictures() const;
 
  private:
   // Picture N's double-size picture, where the scale wants it and it has none yet; a broken one is named
@@ -72,6 +80,10 @@ class TForm1 : public TForm {
   std::unique_ptr<TPictureSounds> FSounds;
   std::bitset<kSetPictures + 1> FPointerPress;  // a picture pressed by the pointer: its click is not a key's
   TLockCountdown* FLockCountdown = nullptr;  // --lock: the way out
+  std::unique_ptr<TBoardAccess> FAccess;
+  TTimer* FPressTimer = nullptr;
+  TVOLPDesignButton* FPressing = nullptr;  // pressed by PressPicture, let go when the timer fires
+  void ReleasePress();
   int FRestoresAgain = 0;                     // --lock: restores asked for since the window was minimised
 };
 

@@ -34,6 +34,11 @@ enum class TBackendEventKind : uint8_t {
   TouchCancel,   // the window system took the finger's touch back: what it started ends without effect
   Minimized,     // the window went to the task bar or dock
   Terminate,  // the session asked the program to end (SIGTERM, SIGINT, SIGHUP); for no window in particular
+  // A button of a joystick or game controller (many switch interfaces are one) went down or up: Switch
+  // is its number from 0 (a game controller's A is 0). For no window in particular; only once
+  // IBackend::WatchSwitches was called.
+  SwitchDown,
+  SwitchUp,
 };
 
 enum class TBackendMouseButton : uint8_t { Left, Right, Middle };
@@ -59,6 +64,7 @@ struct TBackendEvent {
   int32_t Height = 0;
   double Scale = 0;  // ScaleChanged
   int64_t Finger = 0;  // Touch*: the finger, the same from its touch down to its lift
+  uint8_t Switch = 0;  // Switch*: the button's number
 };
 
 inline bool IsTouchEvent(const TBackendEvent& Event) {
@@ -190,4 +196,7 @@ class IBackend {
     Error = "no sound output";
     return nullptr;
   }
+  // From now on the buttons of joysticks and game controllers, those there and those plugged in later,
+  // come as Switch events. Costs nothing until called; false where the system offers none.
+  virtual bool WatchSwitches() { return false; }
 };

@@ -110,6 +110,7 @@ class THeadlessBackend final : public IBackend {
   double DesktopScale() override { return Scale; }
   TRect ScreenBounds() override { return Screen; }
   std::unique_ptr<IAudioOutput> OpenAudio(std::string& Error) override;
+  bool WatchSwitches() override { return SwitchesWatched = true; }
 
   void Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
   // What a user dragging the window's border does: the screen takes the new size at once, cleared,
@@ -134,6 +135,7 @@ class THeadlessBackend final : public IBackend {
   // Sound: HasAudio false answers OpenAudio as a machine without a sound device.
   bool HasAudio = true;
   THeadlessAudio Audio;
+  bool SwitchesWatched = false;
   // The visible window of that kind made last, or none.
   THeadlessWindow* VisibleWindowOfKind(TWindowKind Kind) const;
 

@@ -15,6 +15,7 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlEvents.h"
 #include "platform/backend/sdl/SdlMessageBox.h"
+#include "platform/backend/sdl/SdlSwitches.h"
 #include "platform/backend/sdl/SdlVideo.h"
 #include "platform/backend/sdl/SdlWait.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -44,6 +45,7 @@ class TSdlBackend final : public IBackend {
   }
 
   ~TSdlBackend() override {
+    FSwitches.reset();  // before SDL goes
     if (!FShared->VideoUp) return;
     FShared->Cursors.Free();
     FShared->VideoUp = false;
@@ -74,6 +76,7 @@ class TSdlBackend final : public IBackend {
       if (FDisplayLost) throw Exception("The connection to the display was lost");
       // The window system's own events, where SDL passes them on (X11).
       if (e.type == SDL_SYSWMEVENT) FeedSystemEvent(e, FInput.HeldKeys);
+      if (FSwitches && FSwitches->Take(e, FPending)) continue;
       TranslateSdlEvent(e, TSdlWindowQueries(), FShared->Windows, FInput, FPending);
       // On another monitor, which may have a density of its own (Windows): the scale follows it.
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED &&
@@ -86,7 +89,7 @@ class TSdlBackend final : public IBackend {
     FShared->EnsureVideo();
     for (;;) {
       if (PollEvent(Event)) return true;
-      FWait.Wait(FShared->Windows);
+      FWait.Wait(FShared->Windows, WaitBound(TSdlWait::kMaxWaitMs));
     }
   }
 
@@ -98,11 +101,17 @@ class TSdlBackend final : public IBackend {
       if (PollEvent(Event)) return TWaitResult::Event;
       const uint64_t now = SDL_GetTicks64();
       if (now >= deadline) return TWaitResult::Timeout;
-      FWait.Wait(FShared->Windows, static_cast<int>(std::min<uint64_t>(deadline - now, TSdlWait::kMaxWaitMs)));
+      FWait.Wait(FShared->Windows, WaitBound(static_cast<int>(std::min<uint64_t>(deadline - now, TSdlWait::kMaxWaitMs))));
     }
   }
 
   uint64_t TickCount() override { return SDL_GetTicks64(); }
+
+  bool WatchSwitches() override {
+    FShared->EnsureVideo();
+    if (!FSwitches) FSwitches = std::make_unique<TSdlSwitches>();
+    return FSwitches->Start();
+  }
 
   uint32_t FocusedWindowId() override {
     if (!FShared->VideoUp) return 0;
@@ -161,6 +170,13 @@ class TSdlBackend final : public IBackend {
   }
 
  private:
+  // SDL reads joysticks only as its events are pumped, from descriptors the wait does not see: while
+  // switches are watched, the wait is short enough for a press to be felt at once.
+  int WaitBound(int TimeoutMs) const {
+    return FSwitches && FSwitches->Started() ? std::min(TimeoutMs, kSwitchWaitMs) : TimeoutMs;
+  }
+  static constexpr int kSwitchWaitMs = 10;
+
   bool TakePending(TBackendEvent& Event) {
     if (FPending.empty()) return false;
     Event = FPending.front();
@@ -194,6 +210,7 @@ class TSdlBackend final : public IBackend {
   std::deque<TBackendEvent> FPending;
   TSdlInputState FInput;
   bool FDisplayLost = false;
+  std::unique_ptr<TSdlSwitches> FSwitches;  // only once asked for: opening devices costs the start-up
 };
 
 }  // namespace

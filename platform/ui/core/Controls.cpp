@@ -94,6 +94,21 @@ void TControl::SendToBack() {
   if (FVisible) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
 }
 
+int TControl::StackIndex() const {
+  if (!FParent) return -1;
+  for (int i = 0; i < FParent->ControlCount(); ++i)
+    if (FParent->Controls(i) == this) return i;
+  return -1;
+}
+
+void TControl::SetStackIndex(int Index) {
+  if (!FParent || Index == StackIndex()) return;
+  FParent->PlaceControl(this, Index);
+  LayoutChanged();
+  // Whether it went up or down, what it covers or uncovers is drawn again.
+  if (FVisible) InvalidateFormRect(Bounds(FormOrigin().X, FormOrigin().Y, FWidth, FHeight));
+}
+
 TPoint TControl::FormOrigin() const {
   TPoint p{0, 0};
   for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
@@ -354,6 +369,14 @@ TWinControl::~TWinControl() {
 void TWinControl::InsertControl(TControl* C) {
   FControls.push_back(C);
   if (auto* w = dynamic_cast<TWinControl*>(C)) FTabList.push_back(w);
+}
+
+void TWinControl::PlaceControl(TControl* C, int Index) {
+  const auto it = std::find(FControls.begin(), FControls.end(), C);
+  if (it == FControls.end()) return;
+  FControls.erase(it);
+  const auto at = static_cast<size_t>(std::clamp(Index, 0, static_cast<int>(FControls.size())));
+  FControls.insert(FControls.begin() + static_cast<std::ptrdiff_t>(at), C);
 }
 
 void TWinControl::RestackControl(TControl* C, bool Top) {

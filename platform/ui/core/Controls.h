@@ -73,6 +73,9 @@ class TControl : public TComponent {
   // pointer. The tab order stays.
   void BringToFront();
   void SendToBack();
+  // The control's place among its parent's controls, 0 the bottom; a place past the top is the top.
+  int StackIndex() const;
+  void SetStackIndex(int Index);
   // Visible, and so is every parent up to a form.
   bool Showing() const;
 
@@ -94,6 +97,11 @@ class TControl : public TComponent {
 
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* Value);
+
+  // An overlay is drawn over its siblings and hides only its Shape (in its own coordinates) of them;
+  // the pointer passes through it to what lies beneath (a highlight, a countdown drawn on a picture).
+  virtual bool Overlay() const { return false; }
+  virtual TRegion Shape() const { return TRegion(ClientRect()); }
 
   // Delivers a message at once and returns its Result.
   LRESULT Perform(uint32_t Msg, WPARAM WParam, LPARAM LParam);
@@ -345,6 +353,7 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* C);
   // Moves C, a child, to the top (or the bottom) of the stacking order.
   void RestackControl(TControl* C, bool Top);
+  void PlaceControl(TControl* C, int Index);
   void OfferToChildren(TMessage& Message);
 
   std::vector<TControl*> FControls;

@@ -27,7 +27,12 @@ const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
     return region;
   }
   const TPoint origin = Control->FormOrigin();
-  region.Include(Bounds(origin.X, origin.Y, Control->Width(), Control->Height()));
+  if (Control->Overlay()) {
+    region.Include(Control->Shape());
+    region.Offset(origin.X, origin.Y);
+  } else {
+    region.Include(Bounds(origin.X, origin.Y, Control->Width(), Control->Height()));
+  }
   for (const TControl* c = Control; c != this; c = c->Parent()) {
     const TWinControl* parent = c->Parent();
     if (parent == nullptr || !c->Visible()) {
@@ -43,7 +48,14 @@ const TRegion& TCustomForm::VisibleRegion(const TControl* Control) {
         above = true;
         continue;
       }
-      if (above && s->Visible()) region.Subtract(Bounds(po.X + s->Left(), po.Y + s->Top(), s->Width(), s->Height()));
+      if (!above || !s->Visible()) continue;
+      if (s->Overlay()) {
+        TRegion shape = s->Shape();
+        shape.Offset(po.X + s->Left(), po.Y + s->Top());
+        for (const TRect& r : shape.Rects()) region.Subtract(r);
+      } else {
+        region.Subtract(Bounds(po.X + s->Left(), po.Y + s->Top(), s->Width(), s->Height()));
+      }
     }
   }
   return region;

@@ -76,7 +76,7 @@ TControl* TPointerRouter::ControlAtPos(TPoint P) const {
     for (int i = parent->ControlCount() - 1; i >= 0; --i) {
       TControl* c = parent->Controls(i);
       const TPoint o = c->FormOrigin();
-      if (c->Visible() && Bounds(o.X, o.Y, c->Width(), c->Height()).Contains(P)) {
+      if (c->Visible() && !c->Overlay() && Bounds(o.X, o.Y, c->Width(), c->Height()).Contains(P)) {
         hit = c;
         break;
       }

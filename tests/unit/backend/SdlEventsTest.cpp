@@ -54,6 +54,8 @@ const char* KindName(TBackendEventKind Kind) {
     case TBackendEventKind::TouchCancel: return "TouchCancel";
     case TBackendEventKind::Minimized: return "Minimized";
     case TBackendEventKind::Terminate: return "Terminate";
+    case TBackendEventKind::SwitchDown: return "SwitchDown";
+    case TBackendEventKind::SwitchUp: return "SwitchUp";
   }
   return "?";
 }
