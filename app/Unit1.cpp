@@ -141,15 +141,6 @@ void TForm1::FormCreate(TObject*) {
   FDealt = State().Places;
   if (!FOptions.Quiet) {
     FSounds = std::make_unique<TPictureSounds>(folder);
-    if (FSounds->Any()) {
-      // After the first frame: opening the sound device and decoding cost the start nothing.
-      auto* start = new TTimer(this);
-      start->SetInterval(1);
-      start->OnTimer = [this, start](TObject*) {
-        start->SetEnabled(false);
-        FSounds->Start(Application->Backend());
-      };
-    }
   }
   if (TBoardAccess::Wanted(FOptions)) {
     TBoardAccess::THooks hooks;
@@ -181,8 +172,19 @@ void TForm1::FormCreate(TObject*) {
     SetSessionEndWork([this] { SavePlaces(); });
     RestorePlaces();
   }
-  // Once the pictures lie where they will: the scanning's first round follows their stacking.
-  if (FAccess) FAccess->Start();
+  const bool sounds = FSounds && FSounds->Any();
+  if (sounds || FAccess) {
+    // After the first frame: opening the sound device and decoding cost the start nothing, and the
+    // scanning's first picture gets its whole time on the screen. The pictures lie where they will by
+    // then: the first round follows their stacking.
+    auto* start = new TTimer(this);
+    start->SetInterval(1);
+    start->OnTimer = [this, start, sounds](TObject*) {
+      start->SetEnabled(false);
+      if (sounds) FSounds->Start(Application->Backend());
+      if (FAccess) FAccess->Start();
+    };
+  }
 }
 
 std::vector<TVOLPDesignButton*> TForm1::Pictures() const {
