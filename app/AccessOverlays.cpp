@@ -27,10 +27,13 @@ void TScanFrame::Around(const TControl* Picture) {
   }
   TRect r = Picture->BoundsRect();
   r = TRect{r.Left - kWidth, r.Top - kWidth, r.Right + kWidth, r.Bottom + kWidth};
-  // Inside the window: at an edge the frame lies over the picture's own edge instead.
-  const int w = Parent()->ClientWidth(), h = Parent()->ClientHeight();
-  if (r.Width() <= w) r = Bounds(std::clamp(r.Left, 0, w - r.Width()), r.Top, r.Width(), r.Height());
-  if (r.Height() <= h) r = Bounds(r.Left, std::clamp(r.Top, 0, h - r.Height()), r.Width(), r.Height());
+  // Inside the window: at its edge a band lies over the picture's own edge instead.
+  r = TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, Parent()->ClientWidth()),
+            std::min(r.Bottom, Parent()->ClientHeight())};
+  if (r.Width() < 3 * kWidth || r.Height() < 3 * kWidth) {
+    SetVisible(false);  // a picture as good as out of the window
+    return;
+  }
   SetBounds(r.Left, r.Top, r.Width(), r.Height());
   SetVisible(true);
   BringToFront();

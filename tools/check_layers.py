@@ -49,6 +49,7 @@ PROGRAM_ROOTS = ("bench", "tests/e2e/programs")
 SDL_ALLOWED = {
     "bench/audio/AudioLatency.cpp": "names the SDL audio driver its measurement went through",
     "tests/e2e/programs/test_touch.cpp": "plays the touch screen: pushes the finger events SDL would queue",
+    "tests/e2e/programs/test_switches.cpp": "plays a switch interface: plugs in SDL's virtual joystick",
 }
 SDL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](?:SDL2/)?SDL[^/>"]*[>"]')
 

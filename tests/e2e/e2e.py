@@ -21,6 +21,7 @@ Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's `import`; Python's s
 (and libXfixes for reading the pointer shape).
 """
 
+import atexit
 import collections
 import ctypes
 import ctypes.util
@@ -46,6 +47,17 @@ SCREEN_HEIGHT = 1024
 EXE = None
 
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+
+
+_NO_SETTINGS = []
+
+
+def _no_settings():
+    """An empty folder for the program's settings, made once and removed when the tests end."""
+    if not _NO_SETTINGS:
+        _NO_SETTINGS.append(tempfile.mkdtemp(prefix="pb-e2e-config-"))
+        atexit.register(shutil.rmtree, _NO_SETTINGS[0], True)
+    return _NO_SETTINGS[0]
 
 
 class WaitTimeout(AssertionError):
@@ -573,6 +585,8 @@ class XServer:
             env.pop(k, None)
         env["DISPLAY"] = self.display
         env["SDL_VIDEODRIVER"] = "x11"
+        # The settings of whoever runs the tests stay out of them; a test that wants some gives its own.
+        env["XDG_CONFIG_HOME"] = _no_settings()
         if extra:
             env.update(extra)
         return env
