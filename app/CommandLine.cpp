@@ -175,12 +175,13 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "      --scan step    two switches: one moves the frame, the other presses\n"
                              "      --scan-time S  seconds the frame stays on a picture (0.3 to 10; 1.5)\n"
                              "      --switch-keys KEYS  the keys that press, then ':' and the keys that move\n"
-                             "                     (default 'space,enter:tab'); a joystick's or game\n"
-                             "                     controller's first button (A) presses, the others move\n"
+                             "                     (default 'space,enter:tab'); the buttons of joysticks and\n"
+                             "                     game controllers are switches too: under --scan step the\n"
+                             "                     first (A) presses and the others move\n"
                              "      --accept S     a switch counts once held S seconds (0 to 5; 0)\n"
-                             "      --debounce S   a press within S seconds of the last is ignored\n"
-                             "                     (0 to 5; 0.3)\n"
-                             "      --scan-speak   say each picture's sound as the frame reaches it\n"
+                             "      --debounce S   a press within S seconds of the last is ignored (0 to 5;\n"
+                             "                     switches 0.3; touches and clicks only when given)\n"
+                             "      --scan-speak   play each picture's sound as the frame reaches it\n"
                              "      --dwell S      resting the pointer on a picture for S seconds presses it\n"
                              "                     (0.3 to 10); a ring fills while it rests\n"
                              "      --dwell-radius PX  how far the resting pointer may wander (1 to 200; 20)\n"
@@ -199,7 +200,7 @@ std::string HelpText(const std::vector<TPictureFolder>& Candidates) {
                              "\n"
                              "Without --images the pictures come from the first of these folders that holds\n"
                              "picture 1:\n"),
-                          {kProgramName, SettingsPath().empty() ? Tr("(no place: HOME is not set)") : SettingsPath()});
+                          {kProgramName, SettingsPath().empty() ? Tr("(no place: HOME is not set or not an absolute path)") : SettingsPath()});
   int n = 0;
   for (const TPictureFolder& f : Candidates) {
     const std::string line = std::string("  ") + std::to_string(++n) + ". " + f.Path;

@@ -124,6 +124,8 @@ void TForm1::FormCreate(TObject*) {
     button->SetTop(20 * n);
     button->SetLeft(20 * n);
     button->SetTag(n);
+    // What a screen reader says of it: its word where the set has one (ShowWord), else its number.
+    button->SetAccessibleName(Fill(Tr("Picture {}"), {IntToStr(n)}));
     const std::string path = folder.Path(IntToStr(n) + ".bmp");
     if (!FileExists(path)) {
       // The system's own words; other languages have them where a translation exists.
@@ -254,6 +256,7 @@ void TForm1::ShowWord(TVOLPDesignButton& Button, int N, const TFolderListing& Fo
   Button.Font()->SetStyle(TFontStyles{fsBold});
   Button.SetLayout(blGlyphTop);
   Button.SetCaption(WordCaption(word, *Button.Font(), Button.Width() - 2 * kWordMargin));
+  Button.SetAccessibleName(word);
 }
 
 TBoardState TForm1::State() const {

@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/system/SysUtils.h"
 #include "platform/system/Translate.h"
+#include "platform/ui/accessibility/Accessibility.h"
 #include "platform/ui/core/Application.h"
 #include "platform/ui/dialogs/MessageDialog.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     TApplication application(CreateSdlBackend(kApplicationId));
     // The program's boxes are its own windows, the same on every desktop.
     TMessageBoxes::Install(application);
+    // A screen reader finds the board where the desktop says one is wanted.
+    TAccessibility::Install(application);
     StartUp(commandLine);
     Application->Run();
   } catch (const std::exception& e) {

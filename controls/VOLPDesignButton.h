@@ -85,6 +85,11 @@ class TVOLPDesignButton : public TCustomControl {
   // A vertical gradient from StartColor at the top, one line per row (and one more).
   void DrawGradient(TCanvas* ACanvas, const TRect& ARect, TColor StartColor, TColor EndColor);
 
+  // A screen reader's view: a push button, pressed while it looks pressed; its action is what Space does.
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PushButton; }
+  bool AccessiblePressed() const override { return FVisualState == vsDown; }
+  void AccessibleAction() override;
+
  protected:
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;

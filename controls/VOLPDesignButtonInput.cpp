@@ -226,6 +226,12 @@ void TVOLPDesignButton::CMDialogChar(TMessage& Message) {
   }
 }
 
+void TVOLPDesignButton::AccessibleAction() {
+  if (!Enabled()) return;
+  Perform(WM_KEYDOWN, VK_SPACE, 0);
+  Perform(WM_KEYUP, VK_SPACE, 0);
+}
+
 void TVOLPDesignButton::Click() {
   if (Parent() != nullptr)
     if (TCustomForm* form = GetParentForm(this, true)) form->SetModalResult(FModalResult);

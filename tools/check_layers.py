@@ -29,11 +29,12 @@ LAYERS = {
     "platform/ui/menus": ["platform/ui/popups", "platform/ui/streaming"],
     "platform/ui/dragdrop": ["platform/ui/core"],
     "platform/ui/dialogs": ["platform/ui/core"],
+    "platform/ui/accessibility": ["platform/ui/core"],
     "controls": ["platform/ui/streaming"],
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.
     "app": ["controls", "app/pictures", "platform/ui/menus", "platform/ui/dragdrop", "platform/ui/dialogs",
-            "platform/audio", "=platform/backend/sdl"],
+            "platform/ui/accessibility", "platform/audio", "=platform/backend/sdl"],
 }
 
 SOURCE_ROOTS = ("platform", "controls", "app")

@@ -56,6 +56,21 @@ void TApplication::AddControlObserver(IControlObserver* Observer) {
 
 void TApplication::RemoveControlObserver(IControlObserver* Observer) { Erase(FControlObservers, Observer); }
 
+void TApplication::FocusChanged(TCustomForm& Form, TWinControl* Control) {
+  for (IControlObserver* o : std::vector<IControlObserver*>(FControlObservers))
+    if (Holds(FControlObservers, o)) o->FocusChanged(Form, Control);
+}
+
+void TApplication::AlertShown(IAccessibleAlert& Alert) {
+  for (IControlObserver* o : std::vector<IControlObserver*>(FControlObservers))
+    if (Holds(FControlObservers, o)) o->AlertShown(Alert);
+}
+
+void TApplication::AlertClosed(IAccessibleAlert& Alert) {
+  for (IControlObserver* o : std::vector<IControlObserver*>(FControlObservers))
+    if (Holds(FControlObservers, o)) o->AlertClosed(Alert);
+}
+
 void TApplication::ControlRemoved(TControl* Control) {
   // An observer may go while it hears of it.
   for (IControlObserver* o : std::vector<IControlObserver*>(FControlObservers))

@@ -127,6 +127,12 @@ class TApplication : public TComponent {
     return nullptr;
   }
   // Timers run from the message loop while registered.
+  // For the observers: the focus moved, a message box came or went.
+  void FocusChanged(TCustomForm& Form, TWinControl* Control);
+  void AlertShown(IAccessibleAlert& Alert);
+  void AlertClosed(IAccessibleAlert& Alert);
+  // The forms, in the order they were made.
+  const std::vector<TCustomForm*>& Forms() const { return FForms; }
   void AddTimer(TTimer* Timer);
   void RemoveTimer(TTimer* Timer);
   // A form goes: the application forgets it.

@@ -5,6 +5,7 @@
 #include "platform/ui/core/ContextMenu.h"
 #include "platform/ui/core/Controls.h"
 #include "platform/ui/core/Forms.h"
+#include "platform/system/AccelPrefix.h"
 
 TPoint TControl::ClientToScreen(TPoint P) const {
   const TPoint o = FormOrigin();
@@ -57,4 +58,18 @@ void TControl::WMContextMenu(TMessage& Message) {
     return;
   }
   if (FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+}
+
+TRect TControl::ScreenRect() const {
+  const TCustomForm* form = GetParentForm(this, true);
+  if (form == nullptr || form->Window() == nullptr || Application == nullptr) return {};
+  const TPoint window = form->Window()->ClientOrigin();
+  const TPoint o = FormOrigin();
+  const TRect r = Application->Scale().ToDevice(Bounds(o.X, o.Y, FWidth, FHeight));
+  return {window.X + r.Left, window.Y + r.Top, window.X + r.Right, window.Y + r.Bottom};
+}
+
+std::string TControl::AccessibleName() const {
+  if (!FAccessibleName.empty()) return FAccessibleName;
+  return ParseAccelPrefixes(Caption()).Text;
 }

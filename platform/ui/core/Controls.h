@@ -41,6 +41,8 @@ inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
 
+enum class TAccessibleRole : uint8_t { None, PushButton };
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -97,6 +99,17 @@ class TControl : public TComponent {
 
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* Value);
+
+  // What a screen reader is told of the control: a role (None: it is not shown to one), a name (set,
+  // else the caption without its accelerator marks), whether it is pressed, and its one action (a
+  // click, unless the control does otherwise). Its place on the screen is ScreenRect.
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::None; }
+  std::string AccessibleName() const;
+  void SetAccessibleName(std::string Value) { FAccessibleName = std::move(Value); }
+  virtual bool AccessiblePressed() const { return false; }
+  virtual void AccessibleAction() { Click(); }
+  // The control in the screen's device pixels.
+  TRect ScreenRect() const;
 
   // An overlay is drawn over its siblings and hides only its Shape (in its own coordinates) of them;
   // the pointer passes through it to what lies beneath (a highlight, a countdown drawn on a picture).
@@ -247,6 +260,7 @@ class TControl : public TComponent {
   bool FEnabled = true;
   bool FParentFont = true;
   std::string FText;
+  std::string FAccessibleName;
   TFont FFont;
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;

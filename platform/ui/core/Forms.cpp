@@ -230,6 +230,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (Control->OnEnter) Control->OnEnter(Control);
     Control->Perform(WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   }
+  if (FActiveControl == Control && Application) Application->FocusChanged(*this, Control);
 }
 
 void TCustomForm::ControlRemoved(TControl* Control) {

@@ -19,11 +19,30 @@ class IInputFilter {
   virtual void FormEventHandled(TCustomForm& /*Form*/) {}
 };
 
-// Told when a control leaves its form's tree for good or for a while (a form being destroyed is one).
+// A message box as a screen reader meets it: a title, a text, one button.
+class IAccessibleAlert {
+ public:
+  virtual ~IAccessibleAlert() = default;
+  virtual std::string AlertTitle() const = 0;
+  virtual std::string AlertText() const = 0;
+  virtual std::string ButtonName() const = 0;
+  // In the screen's device pixels; empty while there is no window.
+  virtual TRect WindowScreenRect() const = 0;
+  virtual TRect ButtonScreenRect() const = 0;
+  // What a click on the button does.
+  virtual void PressButton() = 0;
+};
+
+// Told when a control leaves its form's tree for good or for a while (a form being destroyed is one),
+// and, for a screen reader's sake, when the focus moves and when a message box comes and goes.
 class IControlObserver {
  public:
   virtual ~IControlObserver() = default;
   virtual void ControlRemoved(TControl* Control) = 0;
+  // The form's focused control is now Control (null: none).
+  virtual void FocusChanged(TCustomForm& /*Form*/, TWinControl* /*Control*/) {}
+  virtual void AlertShown(IAccessibleAlert& /*Alert*/) {}
+  virtual void AlertClosed(IAccessibleAlert& /*Alert*/) {}
 };
 
 // The drag in progress, if any; the core's BeginDrag and EndDrag start and end it, and the form hands

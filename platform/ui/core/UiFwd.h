@@ -17,6 +17,7 @@ class TDragObject;
 class TDragDockObject;
 class IInputFilter;
 class IControlObserver;
+class IAccessibleAlert;
 class IDragService;
 class IMessageBox;
 struct TBackendEvent;

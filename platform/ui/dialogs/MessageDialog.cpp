@@ -236,15 +236,33 @@ void TMessageDialog::Execute() {
   IInputFilter* const grab = Application->InputGrab();
   Application->AddInputFilter(this);
   Application->SetInputGrab(this);
+  Application->AlertShown(*this);
   if (auto* boxes = Application->Service<TMessageBoxes>(); boxes && boxes->OnShow) boxes->OnShow(*this);
   while (!FClosed && !Application->Terminated() && Application->HandleMessage()) {
   }
+  Application->AlertClosed(*this);
   Application->RemoveInputFilter(this);
   Application->SetInputGrab(grab);
   FWindow->Hide();
   FWindow.reset();
   // The keyboard goes back to the window the box was over.
   if (overMain && main == Application->MainForm() && main->Window()) main->Window()->TakeFocus();
+}
+
+std::string TMessageDialog::ButtonName() const { return Tr("OK"); }
+
+TRect TMessageDialog::WindowScreenRect() const {
+  if (!FWindow || Application == nullptr) return {};
+  const TPoint o = FWindow->ClientOrigin();
+  const TRect r = Application->Scale().ToDevice(TRect{0, 0, FWidth, FHeight});
+  return {o.X + r.Left, o.Y + r.Top, o.X + r.Right, o.Y + r.Bottom};
+}
+
+TRect TMessageDialog::ButtonScreenRect() const {
+  if (!FWindow || Application == nullptr) return {};
+  const TPoint o = FWindow->ClientOrigin();
+  const TRect r = Application->Scale().ToDevice(FButton);
+  return {o.X + r.Left, o.Y + r.Top, o.X + r.Right, o.Y + r.Bottom};
 }
 
 bool TMessageDialog::FilterEvent(const TBackendEvent& Event) {

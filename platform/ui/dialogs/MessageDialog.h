@@ -16,7 +16,7 @@
 // only where the word alone is wider; a line break in the text always breaks the line.
 std::vector<std::string> WrapText(const TFont& Font, const std::string& Text, int MaxWidth);
 
-class TMessageDialog final : public IInputFilter {
+class TMessageDialog final : public IInputFilter, public IAccessibleAlert {
  public:
   TMessageDialog(std::string Title, std::string Text, bool IsError);
   ~TMessageDialog() override;
@@ -28,6 +28,14 @@ class TMessageDialog final : public IInputFilter {
   void Execute();
 
   bool FilterEvent(const TBackendEvent& Event) override;
+
+  // As a screen reader meets it.
+  std::string AlertTitle() const override { return FTitle; }
+  std::string AlertText() const override { return FText; }
+  std::string ButtonName() const override;
+  TRect WindowScreenRect() const override;
+  TRect ButtonScreenRect() const override;
+  void PressButton() override { Close(); }
 
   // For tests: where its button lies, its lines, and its window while shown.
   TRect ButtonRect() const { return FButton; }
