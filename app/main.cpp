@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
     // The program's boxes are its own windows, the same on every desktop.
     TMessageBoxes::Install(application);
     // A screen reader finds the board where the desktop says one is wanted.
-    TAccessibility::Install(application);
+#ifdef PB_MODULEDIR
+    TAccessibility::Install(application, {ExtractFilePath(GetModuleFileName()), PB_MODULEDIR});
+#else
+    TAccessibility::Install(application, {});
+#endif
     StartUp(commandLine);
     Application->Run();
   } catch (const std::exception& e) {

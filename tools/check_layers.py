@@ -30,6 +30,7 @@ LAYERS = {
     "platform/ui/dragdrop": ["platform/ui/core"],
     "platform/ui/dialogs": ["platform/ui/core"],
     "platform/ui/accessibility": ["platform/ui/core"],
+    "platform/ui/accessibility/atk": ["platform/ui/core"],
     "controls": ["platform/ui/streaming"],
     "app/pictures": [],
     # The program's entry point chooses the real window system's backend.

@@ -887,6 +887,10 @@ class Sandbox:
             if not os.path.isdir(source):
                 raise HarnessError("no pictures beside the executable: %s" % source)
             shutil.copytree(source, self.images)
+        # The screen reader's module, loaded from beside the program as in the build folder.
+        module = os.path.join(os.path.dirname(os.path.abspath(exe)), "picture-board-atk.so")
+        if os.path.isfile(module):
+            shutil.copy2(module, self.dir)
         # The translations, found beside the program as in the build folder.
         catalogs = os.path.join(os.path.dirname(os.path.abspath(exe)), "locale")
         if os.path.isdir(catalogs):

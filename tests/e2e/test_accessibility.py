@@ -7,7 +7,6 @@ plays. Where the bus does not say so, the board does not connect at all."""
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 
@@ -23,19 +22,20 @@ WORDS = {18: "ябълка", 19: "топка", 20: "куче"}
 
 class Accessibility(e2e.TestCase):
     def session_bus(self):
-        """A private session bus with the accessibility bus's launcher on it; its environment. The launcher
-        and what it starts end with the bus, which ends with the test (or with the harness)."""
+        """A private session bus, on which the accessibility bus is started as desktops start it (D-Bus
+        activates at-spi2-core's launcher, which starts its registry); its environment. Everything on it
+        ends with the bus, which ends with the test or with the harness."""
         for tool in ("dbus-daemon", "dbus-send", LAUNCHER):
             if not shutil.which(tool) and not os.path.exists(tool):
                 self.fail("the accessibility test needs %s (dbus, at-spi2-core)" % tool)
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                  stdout=subprocess.PIPE, preexec_fn=e2e._die_with_parent)
-        self.addCleanup(lambda: (daemon.kill(), daemon.wait()))
+        # What the bus starts keeps its settings in memory: turning the accessibility bus on here must
+        # not turn it on in the settings of whoever runs the tests.
+        quiet = dict(os.environ, GSETTINGS_BACKEND="memory")
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=quiet,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=e2e._die_with_parent)
+        self.addCleanup(lambda: (daemon.kill(), daemon.wait(), daemon.stdout.close()))
         address = daemon.stdout.readline().decode().strip()
         env = self.x.env({"DBUS_SESSION_BUS_ADDRESS": address})
-        launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
-        self.addCleanup(lambda: (os.killpg(launcher.pid, signal.SIGTERM), launcher.wait()))
         e2e.wait_for(lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], env=env, capture_output=True).returncode == 0, what="the accessibility bus")
@@ -60,6 +60,12 @@ class Accessibility(e2e.TestCase):
         win.move_pointer(*e2e.AWAY)
         win.focus()
         return win
+
+    def times_heard(self):
+        if not os.path.exists(self.out):
+            return 0
+        with open(self.out, "rb") as f:
+            return f.read().count(self.heard[:8192])
 
     def probe(self, env, *args):
         run = subprocess.run([PYTHON, PROBE, e2e.MAIN_CAPTION] + list(args), env=env,
@@ -94,8 +100,7 @@ class Accessibility(e2e.TestCase):
         self.assertNotEqual(found["focus_events"][0], found["focus_events"][1])
         # The action did what Space does: the picture's sound.
         self.assertTrue(found["acted"])
-        e2e.wait_for(lambda: os.path.exists(self.out) and open(self.out, "rb").read().count(self.heard[:8192]) == 1,
-                     timeout=5, what="picture 19's sound")
+        e2e.wait_for(lambda: self.times_heard() == 1, timeout=5, what="picture 19's sound")
 
     def test_without_the_desktop_asking_the_board_stays_off_the_bus(self):
         env = self.session_bus()

@@ -4,13 +4,18 @@
 // once the accessibility bus says it is enabled); nothing is loaded or connected otherwise.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/core/Application.h"
 
 class TAccessibility {
  public:
   // After the first frame, asks the desktop whether a screen reader or another assistive program wants
-  // the program's view, without waiting on the answer; connects when it does.
-  static void Install(TApplication& App);
+  // the program's view, without waiting on the answer; connects when it does. What speaks to the
+  // desktop's service is a module of its own (Linux: picture-board-atk.so), looked for in
+  // ModuleFolders in turn.
+  static void Install(TApplication& App, std::vector<std::string> ModuleFolders);
   // Whether the program's view is offered now.
   static bool Connected();
 };

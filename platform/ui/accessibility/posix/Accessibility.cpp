@@ -1,7 +1,6 @@
 #include "platform/ui/accessibility/Accessibility.h"
 
-#include <atk-bridge.h>
-#include <gio/gio.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -10,14 +9,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/ui/accessibility/posix/AtkTree.h"
 #include "platform/ui/core/ExtCtrls.h"
 
 namespace {
 
 // How often GLib's loop, on which the bridge answers the bus, is given its turn while connected.
 constexpr uint32_t kBusTurnMs = 15;
+constexpr const char* kModule = "picture-board-atk.so";
 
 std::atomic<bool> gConnected{false};
 
@@ -32,50 +32,19 @@ bool SessionBusThere() {
   return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-bool Property(GDBusConnection* Bus, const char* Name) {
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(
-      Bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", "org.a11y.Status", Name), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000,
-      nullptr, &error);
-  if (reply == nullptr) {
-    g_clear_error(&error);
-    return false;
-  }
-  GVariant* value = nullptr;
-  g_variant_get(reply, "(v)", &value);
-  const bool on = value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-  if (value) g_variant_unref(value);
-  g_variant_unref(reply);
-  return on;
-}
-
-// What the desktop's accessibility bus says: a screen reader runs, or assistive programs are wanted.
-bool DesktopWantsIt() {
-  if (const char* no = std::getenv("NO_AT_BRIDGE"); no && std::strcmp(no, "1") == 0) return false;
-  if (!SessionBusThere()) return false;
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (bus == nullptr) {
-    g_clear_error(&error);
-    return false;
-  }
-  const bool wanted = Property(bus, "IsEnabled") || Property(bus, "ScreenReaderEnabled");
-  g_object_unref(bus);
-  return wanted;
-}
-
-// The question asked on a thread of its own (a bus that is slow to answer never holds the window up),
-// the answer taken on the loop's thread, where ATK and the controls live.
+// The question is asked on a thread of its own (loading the module and a bus that is slow to answer
+// never hold the window up); the answer is taken on the loop's thread, where ATK and the controls live.
 class TAsk final : public TObject {
  public:
-  explicit TAsk(TApplication& App) : FApp(App), FTimer(new TTimer(nullptr)) {
+  TAsk(TApplication& App, std::vector<std::string> Folders)
+      : FApp(App), FFolders(std::move(Folders)), FTimer(new TTimer(nullptr)) {
     FTimer->SetInterval(1);  // the first turn comes after the first frame
     FTimer->OnTimer = [this](TObject*) { Turn(); };
   }
   ~TAsk() override {
     delete FTimer;
     if (FThread.joinable()) FThread.join();
+    // The module stays loaded: GLib's types cannot be unloaded.
   }
 
  private:
@@ -84,7 +53,7 @@ class TAsk final : public TObject {
       FAsked = true;
       FTimer->SetInterval(50);
       FThread = std::thread([this] {
-        FWanted = DesktopWantsIt();
+        FWanted = Load() && FDesktopWants();
         FAnswered = true;
       });
       return;
@@ -92,47 +61,53 @@ class TAsk final : public TObject {
     if (!FConnected) {
       if (!FAnswered) return;
       FThread.join();
-      if (!FWanted) {
+      if (FWanted && FConnect(&FApp)) {
+        FConnected = true;
+        gConnected = true;
+        FTimer->SetInterval(kBusTurnMs);
+      } else {
         FTimer->SetEnabled(false);
-        return;
       }
-      Connect();
       return;
     }
-    // The bridge's bus traffic, as much as is waiting.
-    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
+    FTurn();
   }
 
-  void Connect() {
-    AccessibleRoot(FApp);
-    AtkUtilClass* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
-    util->get_root = [] { return Application ? AccessibleRoot(*Application) : nullptr; };
-    util->get_toolkit_name = [] { return "picture-board"; };
-    util->get_toolkit_version = [] { return "1.0"; };
-    if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
-      FTimer->SetEnabled(false);
-      return;
+  bool Load() {
+    for (const std::string& folder : FFolders) {
+      if (folder.empty()) continue;
+      void* module = dlopen((folder + "/" + kModule).c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (module == nullptr) continue;
+      FDesktopWants = reinterpret_cast<bool (*)()>(dlsym(module, "pb_atk_desktop_wants"));
+      FConnect = reinterpret_cast<bool (*)(TApplication*)>(dlsym(module, "pb_atk_connect"));
+      FTurn = reinterpret_cast<void (*)()>(dlsym(module, "pb_atk_turn"));
+      if (FDesktopWants && FConnect && FTurn) return true;
+      dlclose(module);
     }
-    FConnected = true;
-    gConnected = true;
-    FTimer->SetInterval(kBusTurnMs);
+    return false;
   }
 
   TApplication& FApp;
+  std::vector<std::string> FFolders;
   TTimer* FTimer;
   std::thread FThread;
   std::atomic<bool> FAnswered{false};
   bool FWanted = false;
   bool FAsked = false;
   bool FConnected = false;
+  bool (*FDesktopWants)() = nullptr;
+  bool (*FConnect)(TApplication*) = nullptr;
+  void (*FTurn)() = nullptr;
 };
 
 }  // namespace
 
-void TAccessibility::Install(TApplication& App) {
+void TAccessibility::Install(TApplication& App, std::vector<std::string> ModuleFolders) {
   if (App.Service<TAsk>()) return;
-  App.AddService(std::make_unique<TAsk>(App));
+  if (const char* no = std::getenv("NO_AT_BRIDGE"); no && std::strcmp(no, "1") == 0) return;
+  // Without a session bus no screen reader can be listening: nothing more to do, nothing loaded.
+  if (!SessionBusThere()) return;
+  App.AddService(std::make_unique<TAsk>(App, std::move(ModuleFolders)));
 }
 
 bool TAccessibility::Connected() { return gConnected; }

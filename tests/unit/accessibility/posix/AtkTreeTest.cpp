@@ -1,7 +1,7 @@
 // The program as a screen reader reads it through ATK: the frame named by its title, the picture
 // buttons with their names, states, places and action, the focus as it moves, the message box as an
 // alert; read with ATK's own functions, without a bus.
-#include "platform/ui/accessibility/posix/AtkTree.h"
+#include "platform/ui/accessibility/atk/AtkTree.h"
 
 #include <gtest/gtest.h>
 

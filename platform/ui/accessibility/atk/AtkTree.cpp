@@ -1,4 +1,4 @@
-#include "platform/ui/accessibility/posix/AtkTree.h"
+#include "platform/ui/accessibility/atk/AtkTree.h"
 
 #include <algorithm>
 #include <map>
