@@ -116,6 +116,8 @@ wine_tests() {
   python3 tests/e2e/test_sounds.py "$wine" Sounds.test_a_press_plays_its_sound_and_another_press_switches \
     Sounds.test_a_drag_plays_once Sounds.test_big_sounds_keep_to_the_outputs_size_and_never_hold_the_window_up \
     Sounds.test_quiet_and_a_set_without_sounds_open_no_output || status=1
+  python3 tests/e2e/test_access.py "$wine" Access.test_automatic_scanning_and_a_switch \
+    Access.test_the_settings_file_starts_the_scanning Access.test_resting_the_pointer_presses_once_with_a_ring || status=1
   # Not the second board: Wine stacks its windows itself, so the test cannot raise the first one again.
   python3 tests/e2e/test_parents.py "$wine" Parents.test_shift_ctrl_escape_ends_the_board \
     Parents.test_the_lock_keeps_the_window_until_shift_ctrl_escape_is_held Parents.test_letting_go_calls_the_countdown_off \

@@ -991,6 +991,21 @@ def state_place(testcase):
     return {"XDG_STATE_HOME": folder}, folder
 
 
+def settings_place(testcase):
+    """Where the program reads its settings file in this test, emptied now and after it: the environment
+    to start it with, and the folder its picture-board folder goes in. Linux: a new XDG_CONFIG_HOME.
+    Wine sets %APPDATA% itself, to the prefix's own folder."""
+    if WINDOWS:
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "AppData", "Roaming")
+        ours = os.path.join(folder, "picture-board")
+        shutil.rmtree(ours, ignore_errors=True)
+        testcase.addCleanup(shutil.rmtree, ours, True)
+        return {}, folder
+    folder = tempfile.mkdtemp(prefix="pb-e2e-settings-")
+    testcase.addCleanup(shutil.rmtree, folder, True)
+    return {"XDG_CONFIG_HOME": folder}, folder
+
+
 def main():
     """Entry point of a test module: takes the executable from the command line, then runs unittest."""
     global EXE, WINDOWS

@@ -4,8 +4,6 @@ SDL's disk audio driver); the same from the parent's settings file; resting the 
 presses after a second, once, until the pointer leaves."""
 
 import os
-import shutil
-import tempfile
 import time
 
 import e2e
@@ -61,12 +59,11 @@ class Access(e2e.TestCase):
         self.save_screen("scanning")
 
     def test_the_settings_file_starts_the_scanning(self):
-        config = tempfile.mkdtemp(prefix="pb-e2e-settings-")
-        self.addCleanup(shutil.rmtree, config, True)
+        env, config = e2e.settings_place(self)
         os.makedirs(os.path.join(config, "picture-board"))
         with open(os.path.join(config, "picture-board", "settings"), "w") as f:
             f.write("# for Mila\nscan = auto\nscan-time = 0.5\nscan-time = fast\n")
-        win = self.start(env={"XDG_CONFIG_HOME": config})
+        win = self.start(env=env)
         win.focus()
         self.scan_and_press_18(win)
         # The bad line was named once, with its number, and the one before it held.
