@@ -35,6 +35,7 @@ CLEAN = {
     "bench/Bench.cpp": '#include "app/Main.cpp"\n// #include <SDL.h>\n',
     "bench/audio/AudioLatency.cpp": '#include <SDL.h>\n#include "platform/backend/sdl/Sdl.h"\n',
     "tests/e2e/programs/test_touch.cpp": '#include <SDL.h>\n#include "app/Main.cpp"\n',
+    "tests/e2e/programs/test_switches.cpp": '#include <SDL.h>\n#include "app/Main.cpp"\n',
     "tests/e2e/programs/test_menu.cpp": '#include "app/Main.cpp"\n',
 }
 
