@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libpixman-1-dev libx11-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev libvips-dev libtiff-dev libsndfile1-dev libespeak-ng-dev libatk-bridge2.0-dev gettext po4a locales libc-l10n python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base openbox
+          libgtest-dev libbenchmark-dev libvips-dev libtiff-dev libsndfile1-dev libespeak-ng-dev libatk-bridge2.0-dev libdbus-1-dev gettext po4a locales libc-l10n python3 xvfb xauth xdotool imagemagick x11-utils xfonts-base openbox
           sway grim dbus at-spi2-core python3-pyatspi
           clang libclang-rt-14-dev libpng-dev dpkg-dev desktop-file-utils appstream lintian)
 
