@@ -48,7 +48,8 @@ package() {  # extra cmake arguments...
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_TESTS=OFF -DPB_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DPB_WERROR=OFF "$@" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DPB_WERROR=OFF "$@" >/dev/null
   cmake --build build-package -j2
   mkdir -p build
   rm -f build/picture-board*.deb
