@@ -66,13 +66,8 @@ std::optional<std::string> UnescapeLine(const std::string& Text) {
 }  // namespace
 
 std::string BoardStatePath(const std::optional<std::string>& XdgStateHome, const std::optional<std::string>& Home) {
-  if (XdgStateHome && Utf8Path(*XdgStateHome).is_absolute())
-    return Utf8Text((Utf8Path(*XdgStateHome) / "picture-board/board").lexically_normal());
-  if (Home && Utf8Path(*Home).is_absolute())
-    return Utf8Text((Utf8Path(*Home) / ".local/state/picture-board/board").lexically_normal());
-  return {};
+  return BaseDirectoryFile(XdgStateHome, Home, ".local/state", "picture-board/board");
 }
-
 
 std::string BoardStatePath() { return BoardStatePath(StateHomeFromEnvironment(), HomeFromEnvironment()); }
 

@@ -248,11 +248,7 @@ void ApplySettingsText(TBoardOptions& Options, const std::string& Text, std::vec
 }
 
 std::string SettingsPath(const std::optional<std::string>& ConfigHome, const std::optional<std::string>& Home) {
-  if (ConfigHome && Utf8Path(*ConfigHome).is_absolute())
-    return Utf8Text((Utf8Path(*ConfigHome) / "picture-board/settings").lexically_normal());
-  if (Home && Utf8Path(*Home).is_absolute())
-    return Utf8Text((Utf8Path(*Home) / ".config/picture-board/settings").lexically_normal());
-  return {};
+  return BaseDirectoryFile(ConfigHome, Home, ".config", "picture-board/settings");
 }
 
 std::string SettingsPath() { return SettingsPath(ConfigHomeFromEnvironment(), HomeFromEnvironment()); }

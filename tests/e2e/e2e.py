@@ -976,34 +976,29 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def state_place(testcase):
-    """Where the program keeps its state (--remember) in this test, emptied now and after it: the
-    environment to start it with, and the folder its picture-board folder goes in. Linux: a new
-    XDG_STATE_HOME. Wine sets %LOCALAPPDATA% itself, to the prefix's own folder."""
+def _own_folder(testcase, variable, appdata, prefix):
+    """A base folder of the program's in this test, emptied now and after it: the environment to start it
+    with, and the folder its picture-board folder goes in. Linux: a new folder in the variable given.
+    Wine sets %LOCALAPPDATA% and %APPDATA% itself, to the prefix's own folders."""
     if WINDOWS:
-        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "AppData", "Local")
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "AppData", appdata)
         ours = os.path.join(folder, "picture-board")
         shutil.rmtree(ours, ignore_errors=True)
         testcase.addCleanup(shutil.rmtree, ours, True)
         return {}, folder
-    folder = tempfile.mkdtemp(prefix="pb-e2e-state-")
+    folder = tempfile.mkdtemp(prefix=prefix)
     testcase.addCleanup(shutil.rmtree, folder, True)
-    return {"XDG_STATE_HOME": folder}, folder
+    return {variable: folder}, folder
+
+
+def state_place(testcase):
+    """Where the program keeps its state (--remember) in this test: XDG_STATE_HOME, or %LOCALAPPDATA%."""
+    return _own_folder(testcase, "XDG_STATE_HOME", "Local", "pb-e2e-state-")
 
 
 def settings_place(testcase):
-    """Where the program reads its settings file in this test, emptied now and after it: the environment
-    to start it with, and the folder its picture-board folder goes in. Linux: a new XDG_CONFIG_HOME.
-    Wine sets %APPDATA% itself, to the prefix's own folder."""
-    if WINDOWS:
-        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "AppData", "Roaming")
-        ours = os.path.join(folder, "picture-board")
-        shutil.rmtree(ours, ignore_errors=True)
-        testcase.addCleanup(shutil.rmtree, ours, True)
-        return {}, folder
-    folder = tempfile.mkdtemp(prefix="pb-e2e-settings-")
-    testcase.addCleanup(shutil.rmtree, folder, True)
-    return {"XDG_CONFIG_HOME": folder}, folder
+    """Where the program reads its settings file in this test: XDG_CONFIG_HOME, or %APPDATA%."""
+    return _own_folder(testcase, "XDG_CONFIG_HOME", "Roaming", "pb-e2e-settings-")
 
 
 def main():

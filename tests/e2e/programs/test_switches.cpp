@@ -4,18 +4,14 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/Program.h"
-#include "platform/backend/sdl/SdlBackend.h"
-#include "platform/ui/core/Forms.h"
-#include "platform/ui/dialogs/MessageDialog.h"
+#include "BoardProgram.h"
 
 namespace {
 
@@ -33,24 +29,14 @@ void ReadButtons(SDL_Joystick* Stick) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (commandLine.Action != TCommandAction::caRun) return 2;
-  try {
-    TApplication application(CreateSdlBackend(kApplicationId));
-    TMessageBoxes::Install(application);
-    StartUp(commandLine);
-    // The board watches switches once its scanning starts, after the first frame.
-    application.ProcessMessages();
+  return RunBoard(argc, argv, [] {
+    // A first turn of the loop: the window is up, and the board watches switches (it scans).
+    Application->ProcessMessages();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) throw std::runtime_error(SDL_GetError());
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 0, 4, 0);
     SDL_Joystick* stick = index < 0 ? nullptr : SDL_JoystickOpen(index);
     if (stick == nullptr) throw std::runtime_error(SDL_GetError());
     std::fprintf(stderr, "joystick plugged in\n");
     std::thread(ReadButtons, stick).detach();
-    Application->Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }

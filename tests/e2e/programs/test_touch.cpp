@@ -4,18 +4,13 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/Program.h"
-#include "platform/backend/sdl/SdlBackend.h"
-#include "platform/ui/core/Forms.h"
-#include "platform/ui/dialogs/MessageDialog.h"
+#include "BoardProgram.h"
 
 namespace {
 
@@ -42,17 +37,5 @@ void ReadFingers() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (commandLine.Action != TCommandAction::caRun) return 2;
-  try {
-    TApplication application(CreateSdlBackend(kApplicationId));
-    TMessageBoxes::Install(application);
-    StartUp(commandLine);
-    std::thread(ReadFingers).detach();
-    Application->Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return RunBoard(argc, argv, [] { std::thread(ReadFingers).detach(); });
 }
