@@ -268,3 +268,23 @@ TBoardOptions LoadSettings(const std::string& Path, std::vector<std::string>& Mi
   ApplySettingsText(options, text, Mistakes, Path);
   return options;
 }
+
+std::vector<std::string> MistakesToShow(const std::vector<std::string>& Mistakes) {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < Mistakes.size() && i < kShownMistakes; ++i) {
+    std::string m = Mistakes[i];
+    // A control character (an escape) from the file is not the terminal's to act on.
+    for (char& c : m)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (m.size() > kShownMistakeBytes) {
+      size_t cut = kShownMistakeBytes;
+      while (cut > 0 && (static_cast<unsigned char>(m[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+      m = m.substr(0, cut) + "...";
+    }
+    shown.push_back(std::move(m));
+  }
+  if (Mistakes.size() > kShownMistakes)
+    shown.push_back(Fill(TrN("and {} more line is wrong", "and {} more lines are wrong", Mistakes.size() - kShownMistakes),
+                         {std::to_string(Mistakes.size() - kShownMistakes)}));
+  return shown;
+}

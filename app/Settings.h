@@ -36,3 +36,10 @@ std::string SettingsPath();
 TBoardOptions LoadSettings(const std::string& Path, std::vector<std::string>& Mistakes);
 
 inline constexpr int64_t kMaxSettingsBytes = 64 * 1024;
+
+// The mistakes as standard error shows them: the first kShownMistakes, each cut to kShownMistakeBytes
+// (a whole character at a time) with its control characters shown as '?', then how many more there
+// were; a file that is no settings at all (a picture saved under the name) is not printed whole.
+inline constexpr size_t kShownMistakes = 10;
+inline constexpr size_t kShownMistakeBytes = 200;
+std::vector<std::string> MistakesToShow(const std::vector<std::string>& Mistakes);

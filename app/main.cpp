@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   // and left out, and the board starts as far as the rest allows.
   std::vector<std::string> mistakes;
   const TBoardOptions settings = LoadSettings(SettingsPath(), mistakes);
-  for (const std::string& m : mistakes) std::fprintf(stderr, "%s: %s\n", kProgramName, m.c_str());
+  for (const std::string& m : MistakesToShow(mistakes)) std::fprintf(stderr, "%s: %s\n", kProgramName, m.c_str());
   const TCommandLine commandLine = ParseCommandLine(ProgramArguments(argc, argv), settings);
   switch (commandLine.Action) {
     case TCommandAction::caError: return CommandLineError(commandLine.Error);

@@ -156,6 +156,29 @@ TEST(Settings, TheFileIsOptionalBoundedAndNeverWaitedOn) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Settings, AFileOfGarbageIsNotPrintedWhole) {
+  // A picture saved under the settings' name: many bad lines, some of them long.
+  std::string text;
+  std::string cyrillic;
+  for (int i = 0; i < 100; ++i) cyrillic += "\xD0\xB4";
+  text += "scan = " + cyrillic + "\n";  // the cut falls inside a character: it goes back to the one before
+  for (int i = 0; i < 25; ++i) text += "scan = " + std::string(500, 'x') + "\n";
+  TBoardOptions o;
+  std::vector<std::string> mistakes;
+  ApplySettingsText(o, text, mistakes, "s");
+  ASSERT_EQ(mistakes.size(), 26u);
+  const std::vector<std::string> shown = MistakesToShow(mistakes);
+  ASSERT_EQ(shown.size(), kShownMistakes + 1);
+  const std::string prefix = "s:1: option 'scan' needs auto, step or off, not '";
+  ASSERT_EQ(shown[0].rfind(prefix, 0), 0u);
+  EXPECT_EQ(shown[0].size() % 2, (prefix.size() + 3) % 2) << "a character cut in two";
+  EXPECT_EQ(shown[0].substr(shown[0].size() - 5), "\xD0\xB4...");
+  for (size_t i = 1; i < kShownMistakes; ++i) EXPECT_EQ(shown[i].size(), kShownMistakeBytes + 3);
+  EXPECT_EQ(shown.back(), "and 16 more lines are wrong");
+  // A few short mistakes are shown as they are, but for the terminal's control characters.
+  EXPECT_EQ(MistakesToShow({"s:1: x", "s:2: 'a\x1b[2Jb\x7f'"}), (std::vector<std::string>{"s:1: x", "s:2: 'a?[2Jb?'"}));
+}
+
 TEST(Settings, WhereTheFileIs) {
   using testenv::Native;
   EXPECT_EQ(SettingsPath(Native("/c"), Native("/h")), Native("/c/picture-board/settings"));
