@@ -22,7 +22,6 @@ class TSwitchFilter {
   bool Tick(uint64_t Now);
   // When Tick has something to do; nullopt while nothing waits.
   std::optional<uint64_t> Due() const;
-  bool Held() const { return FHeld; }
 
  private:
   bool Count(uint64_t Now);

@@ -33,6 +33,7 @@ TBoardAccess::TBoardAccess(TCustomForm& Form, const TBoardOptions& Options, THoo
     : FForm(Form),
       FOptions(Options),
       FHooks(std::move(Hooks)),
+      FPictures(FHooks.Pictures()),
       FTimer(new TTimer(&Form)),
       FSelect(Ms(Options.Accept), Ms(Options.Debounce.value_or(kSwitchDebounce))),
       FMove(Ms(Options.Accept), Ms(Options.Debounce.value_or(kSwitchDebounce))) {
@@ -75,13 +76,13 @@ TControl* TBoardAccess::Highlighted() const {
 
 int TBoardAccess::NumberOf(const TControl* Picture) const {
   if (Picture == nullptr) return 0;
-  for (TControl* p : FHooks.Pictures())
+  for (TControl* p : FPictures)
     if (p == Picture) return static_cast<int>(p->Tag());
   return 0;
 }
 
 TControl* TBoardAccess::PictureNumbered(int N) const {
-  for (TControl* p : FHooks.Pictures())
+  for (TControl* p : FPictures)
     if (p->Tag() == N) return p;
   return nullptr;
 }

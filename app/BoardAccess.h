@@ -39,7 +39,7 @@ class TBoardAccess : public IInputFilter {
   TBoardAccess(const TBoardAccess&) = delete;
   TBoardAccess& operator=(const TBoardAccess&) = delete;
 
-  // Begins scanning (the first picture highlighted), once the pictures are there.
+  // Begins scanning (the first picture highlighted). Made once the pictures are there.
   void Start();
 
   bool FilterEvent(const TBackendEvent& Event) override;
@@ -67,6 +67,9 @@ class TBoardAccess : public IInputFilter {
   TCustomForm& FForm;
   TBoardOptions FOptions;
   THooks FHooks;
+  // The pictures, which live as long as the board: what the pointer may rest on, looked up without a
+  // search of the form's controls on every move.
+  std::vector<TControl*> FPictures;
   TTimer* FTimer;
   // Scanning.
   std::optional<TScanner> FScanner;

@@ -90,9 +90,7 @@ void TForm1::LoadDoubleSize(TBitmap& Picture, int N) {
 void TForm1::ScaleChanged() {
   TForm::ScaleChanged();
   // Each button's Tag holds its picture's number, whatever the order the pictures lie in.
-  for (int i = 0; i < ControlCount(); ++i)
-    if (auto* button = dynamic_cast<TVOLPDesignButton*>(Controls(i)); button && button->Tag() >= 1 && button->Tag() <= kSetPictures)
-      LoadDoubleSize(*button->Glyph(), static_cast<int>(button->Tag()));
+  for (TVOLPDesignButton* button : Pictures()) LoadDoubleSize(*button->Glyph(), static_cast<int>(button->Tag()));
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -262,16 +260,17 @@ void TForm1::ShowWord(TVOLPDesignButton& Button, int N, const TFolderListing& Fo
 TBoardState TForm1::State() const {
   TBoardState state;
   state.Folder = FFolder;
-  for (int i = 0; i < ControlCount(); ++i)
-    if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() >= 1 && b->Tag() <= kSetPictures)
-      state.Places.push_back({static_cast<int>(b->Tag()), b->BoundsRect()});
+  const std::vector<TVOLPDesignButton*> pictures = Pictures();
+  for (auto b = pictures.rbegin(); b != pictures.rend(); ++b)  // the bottom first
+    state.Places.push_back({static_cast<int>((*b)->Tag()), (*b)->BoundsRect()});
   return state;
 }
 
 void TForm1::PlacePictures(const std::vector<TPicturePlace>& Places) {
+  const std::vector<TVOLPDesignButton*> pictures = Pictures();
   for (const TPicturePlace& p : Places)
-    for (int i = 0; i < ControlCount(); ++i)
-      if (auto* b = dynamic_cast<TVOLPDesignButton*>(Controls(i)); b && b->Tag() == p.Number) {
+    for (TVOLPDesignButton* b : pictures)
+      if (b->Tag() == p.Number) {
         b->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Width(), p.Bounds.Height());
         b->BringToFront();
         break;

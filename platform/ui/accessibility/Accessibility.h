@@ -16,6 +16,4 @@ class TAccessibility {
   // desktop's service is a module of its own (Linux: picture-board-atk.so), looked for in
   // ModuleFolders in turn.
   static void Install(TApplication& App, std::vector<std::string> ModuleFolders);
-  // Whether the program's view is offered now.
-  static bool Connected();
 };

@@ -130,6 +130,23 @@ TEST_F(Access, AutomaticScanningFramesThePicturesFromTheTopAndASwitchPressesTheF
   EXPECT_EQ(Played(), (std::vector<int>{18000}));
 }
 
+TEST_F(Access, TheFrameIsAsWideAtEveryScale) {
+  TBoardOptions o;
+  o.Scan = TScanMode::Step;
+  o.Scale = 2;
+  Start(o);
+  ASSERT_EQ(Highlighted(), 20);
+  // Device pixels, across the frame's left band beside picture 20: black, yellow, black, twice as wide.
+  const TRect p = Picture(20)->BoundsRect();
+  const int y = 2 * (p.Top + 50), left = 2 * (p.Left - TScanFrame::kWidth);
+  std::vector<uint32_t> across;
+  for (int x = left; x < 2 * p.Left; ++x) across.push_back(ScreenPixel(x, y));
+  std::vector<uint32_t> want(2 * TScanFrame::kOuter, 0x000000u);
+  want.insert(want.end(), 2 * (TScanFrame::kWidth - TScanFrame::kOuter - TScanFrame::kInner), 0xFFFF00u);
+  want.insert(want.end(), 2 * TScanFrame::kInner, 0x000000u);
+  EXPECT_EQ(across, want);
+}
+
 TEST_F(Access, AfterThreeRoundsWithoutAPressItRestsUntilTheNextPressWhichSelectsNothing) {
   TBoardOptions o;
   o.Scan = TScanMode::Auto;

@@ -9,17 +9,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/system/SessionBus.h"
 #include "platform/system/Translate.h"
 
 namespace {
 
 // The per-user bus of a login session listens where the runtime directory says.
-bool SessionBusRuns() {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  if (!dir || !*dir) return false;
-  struct stat st {};
-  return stat((std::string(dir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
 
 // The window systems a user can see the board on. SDL would fall back to drivers that show nothing (an
 // offscreen or dummy one) and run invisibly for ever; a developer may still name one of those in
@@ -106,7 +101,7 @@ bool DriverSizesInPoints(const char* Driver) { return !(Driver && std::strcmp(Dr
 // SDL to find no input method there. Where no session bus runs, SDL is told so while it starts; it
 // does not ask again later.
 TVideoStartGuard::TVideoStartGuard() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || SessionBusRuns()) return;
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || SessionBusSocketThere()) return;
   FSet = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
 }
 

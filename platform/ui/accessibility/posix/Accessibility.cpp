@@ -2,7 +2,6 @@
 
 #include <dbus/dbus.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/SessionBus.h"
 #include "platform/ui/core/ExtCtrls.h"
 
 namespace {
@@ -20,17 +20,11 @@ namespace {
 constexpr uint32_t kBusTurnMs = 15;
 constexpr const char* kModule = "picture-board-atk.so";
 
-std::atomic<bool> gConnected{false};
-
 // Whether a session bus can be reached without starting one: an address in the environment, or the
 // usual socket in the user's runtime folder.
 bool SessionBusThere() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address && std::strcmp(address, "disabled:") != 0) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return false;
-  struct stat st {};
-  return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  return (address && *address && std::strcmp(address, "disabled:") != 0) || SessionBusSocketThere();
 }
 
 // libdbus, loaded only to ask the accessibility bus its status and let go again (as other toolkits load
@@ -154,7 +148,6 @@ class TAsk final : public TObject {
       FThread.join();
       if (FWanted && FConnect(&FApp)) {
         FConnected = true;
-        gConnected = true;
         FTimer->SetInterval(kBusTurnMs);
       } else {
         FTimer->SetEnabled(false);
@@ -198,5 +191,3 @@ void TAccessibility::Install(TApplication& App, std::vector<std::string> ModuleF
   if (!SessionBusThere()) return;
   App.AddService(std::make_unique<TAsk>(App, std::move(ModuleFolders)));
 }
-
-bool TAccessibility::Connected() { return gConnected; }

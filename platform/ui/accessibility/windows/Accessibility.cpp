@@ -2,5 +2,3 @@
 
 // Windows' screen readers read a program through UI Automation, which the platform does not offer yet.
 void TAccessibility::Install(TApplication&, std::vector<std::string>) {}
-
-bool TAccessibility::Connected() { return false; }

@@ -1,0 +1,3 @@
+#include "platform/system/SessionBus.h"
+
+bool SessionBusSocketThere() { return false; }
